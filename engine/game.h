@@ -1,0 +1,119 @@
+// One match of Dobon for three computer opponents (seats 0, 1, 2) and the human (seat 3).
+//
+// The rules in brief: a card may be played when it has the suit of the card on the table (after a
+// J, the suit named) or the same rank; a hand may call Dobon when its ranks add up to the rank of
+// the card on the table. An ace gives its player another turn; after a 2 the next seat must take two
+// cards unless it answers with a 2; an 8 reverses the direction; a 10 skips the next seat; a J lets
+// its player name the suit. A round ends when a seat plays its last card or a Dobon is called; the
+// cards left in the hands then count as penalty points, tripled for the seat called on, and the
+// match ends once a cumulative total passes 500. The lowest total wins.
+//
+// Game holds the one match record and the values kept beside it. It is given its collaborators: the
+// table it draws on, the message boxes, the random source, the pause after an opponent's turn and
+// the program folder. The human's input enters through the Player* operations, the close request
+// and the score sheet's close decision; the window, the tests and the simulator's bot all call them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/pause.h"
+#include "engine/table_view.h"
+#include "records/random.h"
+#include "records/records.h"
+#include "storage/dialogs.h"
+#include "storage/files.h"
+
+namespace pelmora {
+
+class GameEvents;
+
+// The seat after `seat` in the given direction, skipping one seat when `skip`; seats wrap modulo 4.
+int SeatAfter(int seat, bool forward, bool skip);
+
+class Game {
+public:
+    Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
+         std::function<double()> clock = NowAsOleDate);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // The match record: empty when the process starts, filled by the start-up screen, dealt into by
+    // StartRound, replaced whole by a loaded saved match, emptied by ResetMatch.
+    MatchData Match;
+
+    // Values beside the match record, never saved.
+    std::int16_t DobonCalled = kFalse;  // a call on the card just played waits for the pause to end
+    std::int16_t DobonBy = 0;           // the seat that made that call
+    std::int16_t QuitRequested = kFalse;  // the table window was closed; save at the next check
+    int TurnInterval = 1000;            // ms of the pause after each opponent's turn
+
+    // --- Table rules.
+    // Draws the deck's first card into the hand; refills an empty deck from the shuffled discard
+    // pile first. Refuses (false, nothing changed) at 20 cards or with both piles empty.
+    bool DrawCard(CardStack& hand);
+    // Puts the old Top last on the discard pile and the hand's card at index on the table.
+    void PlayCard(CardStack& hand, int index);
+    bool CanPlay(const Card& card) const;
+    bool CanDobon(const CardStack& hand) const;
+    // The seat that moves after `seat`, consuming SkipNext and PlayAgain.
+    int NextTurn(int seat);
+    // Names the suit after a J: Top takes the suit and its colour; returns the suit's name.
+    std::string SetSuit(int suit);
+    // Builds, shuffles and deals a round and shows it with the human to move.
+    void StartRound();
+
+    // --- Round flow.
+    // Plays the opponents' turns, pausing after each, until the human is to move or the round ends.
+    void RunTurns();
+    // A click on the human's card at slot `index` (play), or a pass (play false).
+    void PlayerPlay(int index, bool play);
+    void PlayerDraw();
+    // "ドボン" during the pause after an opponent's play.
+    void PlayerDobon();
+    void PlayerChooseSuit(int suit);
+    void TakePendingDraw();
+    // Saves and closes when `flag` is set; returns true then.
+    bool CheckQuit(std::int16_t& flag);
+    // The user closes the table window (close box, or "終わる" answered with OK).
+    void RequestClose();
+    // Continues a saved match that has been read into Match.
+    void ResumeRound();
+
+    // --- Scoring and match end.
+    // Scores a round: loser is the seat called on and winner the caller, or loser 4 when a seat went
+    // out. Fills and shows the score sheet and disables the table.
+    void ScoreRound(int loser, int winner);
+    // "閉じる" on the score sheet: the next round, or the match end once a total passes 500.
+    void CloseScoreSheet();
+    void EndMatch();
+    void ResetMatch();
+
+    // Collaborators, for the opponents' turn and the screens.
+    TableView& View() { return view_; }
+    Dialogs& Messages() { return dialogs_; }
+    Random& Rng() { return random_; }
+    const DataFolders& Folders() const { return folders_; }
+    double Now() const { return clock_(); }
+
+    // An observer of what happens at the table (the simulator's trace); null for none.
+    void SetEvents(GameEvents* events) { events_ = events; }
+    GameEvents* Events() const { return events_; }
+
+    // True while RunTurns is running (the opponents are moving or a pause waits).
+    bool OpponentsMoving() const { return running_; }
+
+private:
+    TableView& view_;
+    Dialogs& dialogs_;
+    Random& random_;
+    Pause& pause_;
+    DataFolders folders_;
+    std::function<double()> clock_;
+    GameEvents* events_ = nullptr;
+    bool running_ = false;
+};
+
+}  // namespace pelmora

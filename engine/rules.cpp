@@ -1,0 +1,113 @@
+// The table rules every seat shares: drawing, playing, what fits, Dobon, the next seat, naming a
+// suit and dealing a round.
+#include <array>
+#include <string>
+
+#include "engine/game.h"
+#include "engine/game_events.h"
+
+namespace pelmora {
+
+int SeatAfter(int seat, bool forward, bool skip) {
+    const int step = skip ? 2 : 1;
+    return ((seat + (forward ? step : -step)) % 4 + 4) % 4;
+}
+
+Game::Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
+           std::function<double()> clock)
+    : view_(view), dialogs_(dialogs), random_(random), pause_(pause), folders_(std::move(folders)),
+      clock_(std::move(clock)) {}
+
+bool Game::DrawCard(CardStack& hand) {
+    if (hand.Count >= kHandLimit) return false;
+    if (Match.Deck.Size() == 0) {
+        Shuffle(Match.Discard, random_);
+        while (Match.Discard.Size() != 0) {
+            PushCard(Match.Deck, Match.Discard.Cards(1));
+            RemoveCard(Match.Discard, 1);
+        }
+        if (Match.Deck.Size() != 0 && events_) events_->OnRefill(Match.Deck);
+    }
+    if (Match.Deck.Size() == 0) return false;
+    PushCard(hand, Match.Deck.Cards(1));
+    RemoveCard(Match.Deck, 1);
+    return true;
+}
+
+void Game::PlayCard(CardStack& hand, int index) {
+    if (index < 1 || index > hand.Size()) return;
+    PushCard(Match.Discard, Match.Top);
+    Match.Top = hand.Cards(index);
+    RemoveCard(hand, index);
+}
+
+bool Game::CanPlay(const Card& card) const {
+    return Match.Top.Suit == card.Suit || card.RankMark == Match.Top.RankMark;
+}
+
+bool Game::CanDobon(const CardStack& hand) const { return HandSum(hand) == Match.Top.Rank; }
+
+int Game::NextTurn(int seat) {
+    const bool skip = Match.SkipNext != kFalse;
+    if (skip) Match.SkipNext = kFalse;
+    const int next = SeatAfter(seat, Match.Forward != kFalse, skip);
+    if (Match.PlayAgain != kFalse) {
+        Match.PlayAgain = kFalse;
+        return seat;
+    }
+    return next;
+}
+
+std::string Game::SetSuit(int suit) {
+    static const std::array<std::string, 4> kNames{"スぺード", "クローバ", "ハート", "ダイヤ"};
+    if (suit < 0 || suit > 3) return {};
+    Match.Top.Suit = static_cast<std::int16_t>(suit);
+    Match.Top.SuitColor = SuitColorOf(suit);
+    return kNames[static_cast<std::size_t>(suit)];
+}
+
+void Game::StartRound() {
+    MatchData& m = Match;
+    m.Player.LastPlayed = clock_();
+    m.Player.InProgress = kTrue;
+    BuildDeck(m.Deck);
+    Shuffle(m.Deck, random_);
+    for (Card& slot : m.Discard.Slots) slot = Card{};
+    m.Discard.Count = 0;
+    m.PendingDraw = 0;
+    m.SkipNext = kFalse;
+    m.PlayAgain = kFalse;
+    DobonCalled = kFalse;
+    m.Top = m.Deck.Cards(1);
+    RemoveCard(m.Deck, 1);
+    m.Player.Hand.Count = 0;
+    for (int i = 0; i < 5; ++i) DrawCard(m.Player.Hand);
+    for (EnemyData& enemy : m.Enemies) {
+        enemy.Hand.Count = 0;
+        for (int i = 0; i < 5; ++i) DrawCard(enemy.Hand);
+    }
+    m.Forward = kTrue;
+    if (events_) events_->OnDeal(m);
+
+    // What the table shows of the new round.
+    view_.OpenTable();
+    view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
+    view_.SetSerifu("Pelmora Start!");
+    view_.SetSysMsg("あなたの番です。");
+    view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+    view_.SetDeckCount(std::to_string(m.Deck.Count));
+    m.Turn = kHumanSeat;
+    for (int seat = 0; seat < kOpponents; ++seat) {
+        view_.HideTurnMark(seat);
+        view_.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
+        view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
+    }
+    view_.ShowPlayerHand(m.Player.Hand);
+    view_.EnablePlayer(kTrue, m.Player.Hand.Count);
+    view_.EnableDobon(false);
+    view_.ShowTopCard(m.Top);
+    view_.ClearPreviousCard();
+    view_.ShowTable();
+}
+
+}  // namespace pelmora

@@ -1,0 +1,80 @@
+// Everything the engine shows or switches on the table, the score sheet and the start-up screen.
+// The Qt table window implements it for the game; a recording fake implements it for tests and the
+// simulator. Each display operation is given what it shows, taken from the match record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "records/records.h"
+
+namespace pelmora {
+
+// The texts ScoreRound writes into the score sheet, by seat (3 is the human).
+struct ScoreSheetTexts {
+    std::array<std::string, 4> Name;     // lblName
+    std::array<std::string, 4> Kihon;    // lblKihon: base points
+    std::array<std::string, 4> J;        // lblJ: "×" and the J multiplier
+    std::array<std::string, 4> Dobon;    // lbldobon: "×3" for the seat called on
+    std::array<std::string, 4> Gokei;    // lblGokei: round points
+    std::array<std::string, 4> Line;     // Label1: name, comment and cumulative total
+
+    bool operator==(const ScoreSheetTexts&) const = default;
+};
+
+class TableView {
+public:
+    virtual ~TableView() = default;
+
+    // --- The eleven display operations.
+    // The human's hand face up in seat 3's slots.
+    virtual void ShowPlayerHand(const CardStack& hand) = 0;
+    // An opponent's hand face down; seats other than 0..2 show nothing.
+    virtual void ShowEnemyHand(int seat, const CardStack& hand) = 0;
+    // An opponent's hand face up (rank marks only, bands in suit colour).
+    virtual void RevealEnemyHand(int seat, const CardStack& hand) = 0;
+    // The card on the table in the table frame.
+    virtual void ShowTopCard(const Card& top) = 0;
+    // Copies what the top-card display shows into the previous-card display.
+    virtual void KeepPreviousTop() = 0;
+    // The turn marker of an opponent seat: blue while a draw is pending, else red.
+    virtual void ShowTurnMark(int seat, bool drawPending) = 0;
+    virtual void HideTurnMark(int seat) = 0;
+    virtual void SetSysMsg(const std::string& text) = 0;
+    // on = -1 enables, 0 disables "カード" and the card buttons of slots 0..handCount-1; any other
+    // value does nothing.
+    virtual void EnablePlayer(std::int16_t on, int handCount) = 0;
+    // Enables the human's card buttons that hold a 2; true if there is one. Disables nothing.
+    virtual bool EnableTwos(const CardStack& hand) = 0;
+    // Loads the opponent's face picture into face box `box`; any failure is ignored.
+    virtual void ShowFace(int box, const EnemyData& opponent) = 0;
+
+    // --- Named labels and buttons of the table.
+    virtual void SetSerifu(const std::string& text) = 0;                 // lblSerifu
+    virtual void SetHandTotal(const std::string& text) = 0;              // lblGokei
+    virtual void SetDeckCount(const std::string& text) = 0;              // lblNokori
+    virtual void SetNames(const std::array<std::string, 3>& opponents,   // lblE1name..lblE3name
+                          const std::string& player) = 0;                // lblPlayerName
+    virtual void EnableDobon(bool on) = 0;                               // cmdDobon
+    virtual void ShowSuitChoice(bool shown) = 0;                         // fraColor
+    // The previous-card display shows no card: button-face colour, empty caption.
+    virtual void ClearPreviousCard() = 0;
+
+    // --- Windows.
+    virtual void OpenTable() = 0;                 // load the table window if it is not open
+    virtual void ShowTable() = 0;
+    virtual void EnableTable(bool on) = 0;
+    // Closing a table window during a pause: hidden, its state kept until the save.
+    virtual void HideTableForQuit() = 0;
+    // The match is saved: the table window closes and the program ends.
+    virtual void CloseTableAndQuit() = 0;
+    // The match has ended: the table window closes (no quit request).
+    virtual void CloseTable() = 0;
+    virtual void ShowScoreSheet(const ScoreSheetTexts& texts) = 0;
+    virtual void CloseScoreSheet() = 0;
+    virtual void CloseStartup() = 0;              // a saved match is resumed
+    virtual void ShowStartup() = 0;               // back to the start-up screen after a match
+};
+
+}  // namespace pelmora

@@ -1,0 +1,44 @@
+// One playing card of the 52-card pack, with the marks and colours the table shows it with.
+//
+// Cards are numbered 1..52 in pack order: spades A..K (1..13), clubs (14..26), hearts (27..39),
+// diamonds (40..52). A card's fields are fixed when NewCard builds it; only the card lying on the
+// table changes Suit and SuitColor when a suit is named after a J.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pelmora {
+
+// Colours are 0x00BBGGRR values. The high-bit values stand for system colours.
+inline constexpr std::int32_t kButtonFaceColor = static_cast<std::int32_t>(0x8000000Fu);
+inline constexpr std::int32_t kMenuColor = static_cast<std::int32_t>(0x80000004u);
+inline constexpr std::int32_t kWindowColor = static_cast<std::int32_t>(0x80000005u);
+
+inline constexpr std::int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+
+// Booleans are 16-bit integers in memory and in files: true = -1, false = 0. Any non-zero value
+// reads as true where a flag is tested; a few places ask for exactly -1.
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;
+inline constexpr std::int16_t Bool16(bool b) { return b ? kTrue : kFalse; }
+
+struct Card {
+    std::int16_t Number = 0;     // 1..52, place in a fresh pack; 0 for a blank slot
+    std::int16_t Rank = 0;       // 1 ace, 2..10, 11 J, 12 Q, 13 K
+    std::string SuitMark;        // "S", "C", "H" or "D"
+    std::int16_t Suit = 0;       // 0 spade, 1 club, 2 heart, 3 diamond
+    std::string RankMark;        // "A", "2".."10", "J", "Q", "K"
+    std::int32_t SuitColor = 0;  // colour of the suit band
+    std::int32_t FaceColor = 0;  // colour of the face, by rank
+
+    bool operator==(const Card&) const = default;
+};
+
+// Builds card `number` (1..52). A number outside 1..52 gets no suit mark, suit 0 and colour 0.
+Card NewCard(int number);
+
+// The suit colour of suit 0..3 (black, green, red, yellow); 0 for any other value.
+std::int32_t SuitColorOf(int suit);
+
+}  // namespace pelmora

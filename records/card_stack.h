@@ -1,0 +1,52 @@
+// A pile of at most 52 cards in one-based slots: the deck, the discard pile and every hand.
+//
+// Slot 1 is the first card of the pile: the deck's next draw, the discard pile's oldest card, a
+// hand's first display slot. Slots above Count hold no card of the pile; after RemoveCard they are
+// blank, after a caller has set Count to 0 they may still hold old cards, which nothing reads but
+// the record files keep.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "records/card.h"
+#include "records/random.h"
+
+namespace pelmora {
+
+inline constexpr int kPileSlots = 52;
+inline constexpr int kHandLimit = 20;
+
+struct CardStack {
+    std::array<Card, kPileSlots> Slots{};  // Slots[k - 1] is slot k
+    std::int16_t Count = 0;                 // cards in the pile, 0..52
+
+    // Slot k, 1..52.
+    Card& Cards(int k) { return Slots[static_cast<std::size_t>(k - 1)]; }
+    const Card& Cards(int k) const { return Slots[static_cast<std::size_t>(k - 1)]; }
+
+    // Count clamped to 0..52: the number of slots that may be read as cards of the pile, whatever a
+    // damaged record holds.
+    int Size() const { return Count < 0 ? 0 : (Count > kPileSlots ? kPileSlots : Count); }
+
+    bool operator==(const CardStack&) const = default;
+};
+
+// Fills the pile with a fresh pack in number order: slot n holds card n.
+void BuildDeck(CardStack& pile);
+
+// Shuffles the pile: picks a random remaining card n times (one value each, as single precision),
+// the first pick ending in slot 1.
+void Shuffle(CardStack& pile, Random& random);
+
+// Appends a copy of the card. A full pile (52 cards) takes nothing.
+void PushCard(CardStack& pile, const Card& card);
+
+// Removes the card at index (1..Count); the cards behind it move down, freed slots become blank.
+// An index outside 1..Count changes nothing.
+void RemoveCard(CardStack& pile, int index);
+
+// The sum of the ranks of the pile's cards; 0 for an empty pile.
+std::int16_t HandSum(const CardStack& pile);
+
+}  // namespace pelmora

@@ -1,0 +1,35 @@
+// The record encoding of the player, saved-match and opponent files.
+//
+// A file holds exactly one record from its first byte, field after field in declaration order with
+// no gaps: 16-bit integers and Booleans in 2 bytes, the card colours in 4, dates as 8-byte doubles,
+// all little-endian; a string is a 16-bit byte count followed by its code page 932 bytes; arrays
+// lie inline; a pile always writes all 52 slots. Bytes after the record are ignored.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "records/records.h"
+
+namespace pelmora {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Encoders fail (nullopt, *error set to a one-line reason naming the field) when a string cannot be
+// represented in code page 932 or is longer than 65,535 bytes there.
+std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error = nullptr);
+std::optional<Bytes> EncodeEnemy(const EnemyData& enemy, std::string* error = nullptr);
+std::optional<Bytes> EncodeMatch(const MatchData& match, std::string* error = nullptr);
+
+// Decoders never read past the end of the bytes and never trust a length. They fail (nullopt,
+// *error set to a one-line reason) when the record is cut short, a string runs past the end or is
+// no code page 932 text, or a value would make the program index outside a pile or a seat: a pile
+// Count outside 0..52, a hand of more than 20 cards in a saved match, a Turn outside 0..3.
+std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+}  // namespace pelmora

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "records/card_stack.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+using testing::Pile;
+using testing::ScriptedRandom;
+
+struct NewCardCase {
+    int number;
+    const char* suitMark;
+    int suit;
+    int rank;
+    const char* rankMark;
+    std::int32_t suitColor;
+    std::int32_t faceColor;
+};
+
+class NewCardTest : public ::testing::TestWithParam<NewCardCase> {};
+
+TEST_P(NewCardTest, BuildsMarksAndColoursFromTheNumber) {
+    const NewCardCase& c = GetParam();
+    const Card card = NewCard(c.number);
+    EXPECT_EQ(card.Number, c.number);
+    EXPECT_EQ(card.SuitMark, c.suitMark);
+    EXPECT_EQ(card.Suit, c.suit);
+    EXPECT_EQ(card.Rank, c.rank);
+    EXPECT_EQ(card.RankMark, c.rankMark);
+    EXPECT_EQ(card.SuitColor, c.suitColor);
+    EXPECT_EQ(card.FaceColor, c.faceColor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pack, NewCardTest,
+    ::testing::Values(NewCardCase{1, "S", 0, 1, "A", 0, 16289787},
+                      NewCardCase{9, "S", 0, 9, "9", 0, kButtonFaceColor},
+                      NewCardCase{10, "S", 0, 10, "10", 0, 15780473},
+                      NewCardCase{13, "S", 0, 13, "K", 0, kButtonFaceColor},
+                      NewCardCase{14, "C", 1, 1, "A", 65280, 16289787},
+                      NewCardCase{15, "C", 1, 2, "2", 65280, 14869218},
+                      NewCardCase{21, "C", 1, 8, "8", 65280, 9561732},
+                      NewCardCase{27, "H", 2, 1, "A", 255, 16289787},
+                      NewCardCase{37, "H", 2, 11, "J", 255, 12624839},
+                      NewCardCase{40, "D", 3, 1, "A", 65535, 16289787},
+                      NewCardCase{51, "D", 3, 12, "Q", 65535, kButtonFaceColor},
+                      NewCardCase{52, "D", 3, 13, "K", 65535, kButtonFaceColor},
+                      NewCardCase{0, "", 0, 13, "K", 0, kButtonFaceColor}));
+
+TEST(CardStackTest, BuildDeckHoldsThePackInNumberOrder) {
+    CardStack deck;
+    BuildDeck(deck);
+    ASSERT_EQ(deck.Count, 52);
+    for (int n = 1; n <= 52; ++n) EXPECT_EQ(deck.Cards(n), NewCard(n));
+}
+
+TEST(CardStackTest, RemoveCardClosesTheGapAndBlanksFreedSlots) {
+    CardStack pile = Pile({"SA", "S2", "S3"});
+    RemoveCard(pile, 2);
+    EXPECT_EQ(pile.Count, 2);
+    EXPECT_EQ(pile.Cards(1), NewCard(1));
+    EXPECT_EQ(pile.Cards(2), NewCard(3));
+    EXPECT_EQ(pile.Cards(3), Card{});
+
+    CardStack one = Pile({"HK"});
+    RemoveCard(one, 1);
+    EXPECT_EQ(one.Count, 0);
+    EXPECT_EQ(one.Cards(1), Card{});
+}
+
+TEST(CardStackTest, RemoveCardBlanksSlotsLeftFromAnEarlierHand) {
+    CardStack pile = Pile({"SA", "S2", "S3"});
+    pile.Count = 1;  // a caller emptied most of it; slots 2 and 3 keep old cards
+    RemoveCard(pile, 1);
+    EXPECT_EQ(pile.Count, 0);
+    EXPECT_EQ(pile.Cards(2), Card{}) << "every slot from the old Count up is blanked";
+    EXPECT_EQ(pile.Cards(3), Card{});
+}
+
+TEST(CardStackTest, OutOfRangeRemoveAndFullPushChangeNothing) {
+    CardStack pile = Pile({"SA"});
+    const CardStack before = pile;
+    RemoveCard(pile, 0);
+    RemoveCard(pile, 2);
+    EXPECT_EQ(pile, before);
+    CardStack full;
+    BuildDeck(full);
+    PushCard(full, NewCard(1));
+    EXPECT_EQ(full.Count, 52);
+}
+
+TEST(CardStackTest, ShufflePicksOneCardPerValueFirstPickInSlotOne) {
+    CardStack pile = Pile({"SA", "S2", "S3", "S4"});
+    // 0.99 of 4 picks slot 4; then 0.0 picks slot 1 of (A,2,3); 0.5 of (2,3) picks slot 2; the last
+    // pick takes what is left.
+    ScriptedRandom random{0.99, 0.0, 0.5, 0.0};
+    Shuffle(pile, random);
+    EXPECT_EQ(random.taken, 4);
+    ASSERT_EQ(pile.Count, 4);
+    EXPECT_EQ(pile.Cards(1), NewCard(4));
+    EXPECT_EQ(pile.Cards(2), NewCard(1));
+    EXPECT_EQ(pile.Cards(3), NewCard(3));
+    EXPECT_EQ(pile.Cards(4), NewCard(2));
+}
+
+TEST(CardStackTest, ShuffleKeepsEveryCardOnce) {
+    SeededRandom random(7);
+    CardStack empty;
+    Shuffle(empty, random);
+    EXPECT_EQ(empty.Count, 0);
+
+    CardStack deck;
+    BuildDeck(deck);
+    Shuffle(deck, random);
+    ASSERT_EQ(deck.Count, 52);
+    std::vector<int> numbers;
+    for (int k = 1; k <= 52; ++k) numbers.push_back(deck.Cards(k).Number);
+    std::sort(numbers.begin(), numbers.end());
+    for (int n = 1; n <= 52; ++n) EXPECT_EQ(numbers[static_cast<std::size_t>(n - 1)], n);
+}
+
+TEST(CardStackTest, HandSumAddsRanks) {
+    EXPECT_EQ(HandSum(CardStack{}), 0);
+    EXPECT_EQ(HandSum(Pile({"SA", "C2", "DK"})), 16);
+}
+
+}  // namespace
+}  // namespace pelmora

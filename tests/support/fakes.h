@@ -1,0 +1,124 @@
+// Test doubles for the engine's collaborators, and helpers that build cards and hands in one line.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "engine/pause.h"
+#include "engine/table_view.h"
+#include "records/random.h"
+#include "records/records.h"
+#include "storage/dialogs.h"
+
+namespace pelmora::testing {
+
+// Returns the scripted values in order, then `fallback` for ever.
+class ScriptedRandom final : public Random {
+public:
+    ScriptedRandom() = default;
+    ScriptedRandom(std::initializer_list<double> values) : values_(values) {}
+    void Add(double value) { values_.push_back(value); }
+    // A value that makes Roll() return `roll` (1..100).
+    void AddRoll(int roll) { values_.push_back((roll - 1 + 0.5) / 100.0); }
+    double Next() override;
+    double fallback = 0.0;
+    int taken = 0;
+
+private:
+    std::deque<double> values_;
+};
+
+struct ShownMessage {
+    std::string text;
+    MessageIcon icon;
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    void Message(const std::string& text, MessageIcon icon) override;
+    void EndProcess() override { ++endProcessCalls; }
+    std::vector<ShownMessage> messages;
+    int endProcessCalls = 0;
+    // Runs inside Message() after the message is recorded: a user action while a box is open.
+    std::function<void(const std::string&)> onMessage;
+    std::vector<std::string> Texts() const;
+};
+
+// Returns at once from every wait, first running the next scripted action if there is one.
+class ScriptedPause final : public Pause {
+public:
+    void Wait(int milliseconds) override;
+    void Cancel() override { ++cancels; }
+    void Then(std::function<void()> action) { actions_.push_back(std::move(action)); }
+    std::vector<int> waits;  // the interval of every wait
+    int cancels = 0;
+
+private:
+    std::deque<std::function<void()>> actions_;
+};
+
+// Records every call as one line of text ("ShowTopCard SA", "SetSysMsg あなたの番です", ...) and
+// keeps the state a test asks about most.
+class RecordingView final : public TableView {
+public:
+    void ShowPlayerHand(const CardStack& hand) override;
+    void ShowEnemyHand(int seat, const CardStack& hand) override;
+    void RevealEnemyHand(int seat, const CardStack& hand) override;
+    void ShowTopCard(const Card& top) override;
+    void KeepPreviousTop() override;
+    void ShowTurnMark(int seat, bool drawPending) override;
+    void HideTurnMark(int seat) override;
+    void SetSysMsg(const std::string& text) override;
+    void EnablePlayer(std::int16_t on, int handCount) override;
+    bool EnableTwos(const CardStack& hand) override;
+    void ShowFace(int box, const EnemyData& opponent) override;
+    void SetSerifu(const std::string& text) override;
+    void SetHandTotal(const std::string& text) override;
+    void SetDeckCount(const std::string& text) override;
+    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
+    void EnableDobon(bool on) override;
+    void ShowSuitChoice(bool shown) override;
+    void ClearPreviousCard() override;
+    void OpenTable() override;
+    void ShowTable() override;
+    void EnableTable(bool on) override;
+    void HideTableForQuit() override;
+    void CloseTableAndQuit() override;
+    void CloseTable() override;
+    void ShowScoreSheet(const ScoreSheetTexts& texts) override;
+    void CloseScoreSheet() override;
+    void CloseStartup() override;
+    void ShowStartup() override;
+
+    std::vector<std::string> calls;
+    std::string sysMsg, serifu, handTotal, deckCount;
+    bool dobonEnabled = true, suitChoiceShown = false, tableEnabled = true, tableOpen = false;
+    bool tableShown = false, quit = false, scoreSheetShown = false, startupShown = false;
+    ScoreSheetTexts sheet;
+    // Index of the first recorded call that starts with `prefix`, or -1.
+    int Find(const std::string& prefix) const;
+};
+
+// Card helpers: Card("SA"), Card("H10"), Card("DJ") by suit letter and rank mark.
+Card C(const std::string& name);
+// A pile of the named cards in slot order.
+CardStack Pile(std::initializer_list<const char*> names);
+
+// A folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace pelmora::testing

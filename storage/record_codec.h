@@ -32,4 +32,12 @@ std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std:
 std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// Why a record cannot be used although all of its fields were read: a pile Count outside 0..52;
+// in a match also a Turn outside 0..3 or a hand (player or opponent) of more than 20 cards. Empty
+// for a sound record. The decoders refuse such records, and the JSON form of the tools checks
+// records by the same rule.
+std::string RecordDamage(const PlayerData& player);
+std::string RecordDamage(const EnemyData& enemy);
+std::string RecordDamage(const MatchData& match);
+
 }  // namespace pelmora

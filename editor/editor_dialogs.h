@@ -1,0 +1,51 @@
+// The editor's modal dialogs: the file dialog its three file buttons share and its message boxes.
+// The window reaches them only through these interfaces, so tests answer the dialogs and record
+// the messages; the program uses the Qt implementations below.
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+#include "storage/dialogs.h"
+
+class QWidget;
+
+namespace tarvok {
+
+// The program's title, used for the window and its message boxes.
+inline constexpr const char* kEditorTitle = "Tarvok for Pelmora";
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // An open dialog. `filter` is a Qt name filter ("ピクチャ (*.bmp *.ico)"); empty shows all
+    // files. Returns the full path of the chosen file, or nullopt when the user cancelled.
+    virtual std::optional<QString> Open(QWidget* parent, const QString& title, const QString& filter,
+                                        const QString& folder) = 0;
+    // A save dialog that proposes `proposedName` in `folder`. Returns the full path, or nullopt.
+    virtual std::optional<QString> Save(QWidget* parent, const QString& title, const QString& filter,
+                                        const QString& folder, const QString& proposedName) = 0;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // A modal box with an OK button and the program's title; returns when it has been closed.
+    virtual void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) = 0;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> Open(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& folder) override;
+    std::optional<QString> Save(QWidget* parent, const QString& title, const QString& filter,
+                                const QString& folder, const QString& proposedName) override;
+};
+
+class QtMessageBoxes final : public MessageBoxes {
+public:
+    void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) override;
+};
+
+}  // namespace tarvok

@@ -1,0 +1,334 @@
+#include "editor/editor_window.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "editor/twips.h"
+#include "storage/cp932.h"
+
+namespace tarvok {
+
+namespace {
+
+using pelmora::EnemyData;
+using pelmora::MessageIcon;
+
+// A string field of an opponent file holds at most this many bytes of code page 932 text.
+constexpr std::size_t kMaxFieldBytes = 65535;
+
+// The four personality bars: each at left 840, 2835 x 225, with its title label 1680 x 240 at
+// left 120 just above it. The label array is numbered in another order than the bars.
+struct BarRow {
+    int top;
+    int label;
+    const char* caption;
+    int labelTop;
+    std::int16_t EnemyData::*field;
+};
+constexpr BarRow kBars[kSettingBars] = {
+    {2265, 1, "大きな勝ちをねらう", 2040, &EnemyData::AimHigh},
+    {2805, 3, "先読み度", 2535, &EnemyData::Lookahead},
+    {3375, 2, "恐がり度", 3120, &EnemyData::Timidity},
+    {3915, 0, "うっかり度", 3645, &EnemyData::Carelessness},
+};
+constexpr int kBarMinimum = 0;
+constexpr int kBarMaximum = 100;
+
+// The speech boxes, in box order: the title label beside each box and the slot of
+// EnemyData::Serifu it edits. The boxes follow the order of the game's events, not of the slots.
+struct SpeechRow {
+    int label;
+    const char* caption;
+    int labelTop;
+    int slot;
+};
+constexpr SpeechRow kSpeech[kSpeechBoxes] = {
+    {0, "Ace", 180, pelmora::kSerifuAce},
+    {1, "2を出す", 465, pelmora::kSerifuTwo},
+    {2, "2もってる", 720, pelmora::kSerifuAnswerTwo},
+    {3, "2で取る（注", 990, pelmora::kSerifuTakePending},
+    {4, "８", 1275, pelmora::kSerifuEight},
+    {5, "10", 1530, pelmora::kSerifuTen},
+    {6, "11（注", 1800, pelmora::kSerifuJack},
+    {7, "引く１", 2070, pelmora::kSerifuDraw1},
+    {8, "引く２", 2340, pelmora::kSerifuDraw2},
+    {9, "みんな引く", 2595, pelmora::kSerifuDraw3},
+    {10, "出す０（注", 2880, pelmora::kSerifuPlain1},
+    {11, "出す１", 3120, pelmora::kSerifuPlain2},
+    {12, "出す２", 3405, pelmora::kSerifuPlain3},
+    {14, "ドボン\u3000注", 3720, pelmora::kSerifuDobon},
+    {17, "大負け", 3960, pelmora::kSerifuBigLoss},
+    {16, "大勝", 4200, pelmora::kSerifuBigWin},
+    {18, "勝ち", 4485, pelmora::kSerifuWin},
+    {19, "負け", 4800, pelmora::kSerifuLoss},
+    {21, "1000点", 5040, pelmora::kSerifuThousand},
+    {20, "優勝", 5325, pelmora::kSerifuChampion},
+};
+// Speech boxes: left 4875, 2280 x 270, one under the other from top 150.
+constexpr int kSpeechBoxLeft = 4875;
+constexpr int kSpeechBoxTop = 150;
+constexpr int kSpeechBoxPitch = 270;
+// Their title labels stand at left 3960, 870 x 225; Label3[18] is 975 x 255.
+constexpr int kSpeechLabelLeft = 3960;
+constexpr int kWideSpeechLabel = 18;
+
+const QString kPictureFilter = QStringLiteral("ピクチャ (*.bmp *.ico)");
+
+QString ToQt(const std::filesystem::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+std::filesystem::path FromQt(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+QString Utf8(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& place) {
+    auto* label = new QLabel(caption, parent);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A few speech titles are a little wider in the 9-point font than the 870 twips they are given
+// ("2で取る（注" by 8 pixels). Such a label grows to its caption; where that would run into the box
+// beside it, it moves left to end a pixel before the box, so no caption is cut off.
+void FitCaptionBefore(QLabel* label, int boxLeft) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text());
+    QRect place = label->geometry();
+    if (needed <= place.width()) return;
+    place.setWidth(needed);
+    if (place.right() > boxLeft - 2) place.moveRight(boxLeft - 2);
+    label->setGeometry(place);
+}
+
+QLineEdit* MakeTextBox(QWidget* parent, const QRect& place) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(place);
+    // A string field holds up to 65535 bytes; the default limit of 32767 characters would cut a
+    // longer ASCII line of a file read, and write it back shortened.
+    box->setMaxLength(static_cast<int>(kMaxFieldBytes));
+    return box;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+QFont EditorFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+                      QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    return font;
+}
+
+EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fileDialogs,
+                           MessageBoxes& messages, QWidget* parent)
+    : QWidget(parent), folders_(std::move(programFolder)), fileDialogs_(fileDialogs), messages_(messages) {
+    setWindowTitle(QString::fromUtf8(kEditorTitle));
+    resize(TwipsSize(7365, 5625));
+    CreateControls();
+    SetTabOrder();
+}
+
+void EditorWindow::CreateControls() {
+    Label5 = MakeLabel(this, QStringLiteral("36px*36px"), Twips(1860, 555, 885, 255));
+    cmdShashin = MakeButton(this, QStringLiteral("顔写真"), Twips(1815, 810, 975, 345));
+
+    // A sunken two-pixel border leaves the 36 x 36 pixels inside that the game's face boxes show.
+    Picture1 = new QLabel(this);
+    Picture1->setGeometry(Twips(3075, 585, 600, 600));
+    Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Label1 = MakeLabel(this, QStringLiteral("名前"), Twips(60, 1275, 795, 255));
+    Text1[0] = MakeTextBox(this, Twips(870, 1260, 2820, 270));
+    Label4 = MakeLabel(this, QStringLiteral("説明文"), Twips(75, 1635, 645, 270));
+    Text1[1] = MakeTextBox(this, Twips(870, 1635, 2820, 270));
+
+    for (int bar = 0; bar < kSettingBars; ++bar) {
+        const BarRow& row = kBars[bar];
+        Label2[static_cast<std::size_t>(row.label)] =
+            MakeLabel(this, QString::fromUtf8(row.caption), Twips(120, row.labelTop, 1680, 240));
+        auto* scroll = new QScrollBar(Qt::Horizontal, this);
+        scroll->setGeometry(Twips(840, row.top, 2835, 225));
+        scroll->setRange(kBarMinimum, kBarMaximum);
+        scroll->setSingleStep(1);
+        scroll->setPageStep(10);
+        scroll->setValue(0);
+        scroll->setFocusPolicy(Qt::StrongFocus);  // the bars take part in the tab order
+        HScroll1[static_cast<std::size_t>(bar)] = scroll;
+    }
+
+    Command2 = MakeButton(this, QStringLiteral("ファイルを読む"), Twips(630, 4380, 2535, 465));
+    Command3 = MakeButton(this, QStringLiteral("clear"), Twips(3165, 4380, 555, 450));
+    Command1 = MakeButton(this, QStringLiteral("コンパイル"), Twips(630, 4845, 2520, 600));
+
+    for (int box = 0; box < kSpeechBoxes; ++box) {
+        const SpeechRow& row = kSpeech[box];
+        const bool wide = row.label == kWideSpeechLabel;
+        QLabel* title = MakeLabel(this, QString::fromUtf8(row.caption),
+                                  Twips(kSpeechLabelLeft, row.labelTop, wide ? 975 : 870, wide ? 255 : 225));
+        FitCaptionBefore(title, TwipsToPixels(kSpeechBoxLeft));
+        Label3[static_cast<std::size_t>(row.label)] = title;
+        Text2[static_cast<std::size_t>(box)] =
+            MakeTextBox(this, Twips(kSpeechBoxLeft, kSpeechBoxTop + kSpeechBoxPitch * box, 2280, 270));
+    }
+
+    connect(cmdShashin, &QPushButton::clicked, this, &EditorWindow::ChooseFace);
+    connect(Command3, &QPushButton::clicked, this, &EditorWindow::ClearForm);
+    connect(Command1, &QPushButton::clicked, this, &EditorWindow::Compile);
+    connect(Command2, &QPushButton::clicked, this, &EditorWindow::ReadFile);
+}
+
+// The picture button first, then name and description, the four bars and the twenty speech
+// boxes; the other buttons come after these.
+void EditorWindow::SetTabOrder() {
+    std::vector<QWidget*> order{cmdShashin, Text1[0], Text1[1]};
+    order.insert(order.end(), HScroll1.begin(), HScroll1.end());
+    order.insert(order.end(), Text2.begin(), Text2.end());
+    order.insert(order.end(), {Command2, Command3, Command1});
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+    cmdShashin->setFocus();
+}
+
+void EditorWindow::ControlsToRecord() {
+    record_.Name = Text1[0]->text().toStdString();
+    record_.Description = Text1[1]->text().toStdString();
+    for (int box = 0; box < kSpeechBoxes; ++box)
+        record_.Serifu[static_cast<std::size_t>(kSpeech[box].slot)] =
+            Text2[static_cast<std::size_t>(box)]->text().toStdString();
+    for (int bar = 0; bar < kSettingBars; ++bar)
+        record_.*kBars[bar].field = static_cast<std::int16_t>(HScroll1[static_cast<std::size_t>(bar)]->value());
+}
+
+void EditorWindow::RecordToControls() {
+    Text1[0]->setText(Utf8(record_.Name));
+    Text1[1]->setText(Utf8(record_.Description));
+    for (int box = 0; box < kSpeechBoxes; ++box)
+        Text2[static_cast<std::size_t>(box)]->setText(
+            Utf8(record_.Serifu[static_cast<std::size_t>(kSpeech[box].slot)]));
+    LoadFace();
+    // A value the bar cannot take leaves that bar where it stands; the next write then writes the
+    // bar's value. QScrollBar would clamp it instead, so it is checked here.
+    for (int bar = 0; bar < kSettingBars; ++bar) {
+        const int value = record_.*kBars[bar].field;
+        if (value >= kBarMinimum && value <= kBarMaximum) HScroll1[static_cast<std::size_t>(bar)]->setValue(value);
+    }
+}
+
+bool EditorWindow::LoadFace() {
+    if (!pelmora::IsPlainName(record_.FaceFile)) return false;
+    QPixmap picture;
+    if (!picture.load(ToQt(folders_.Pictures() / record_.FaceFile))) return false;
+    Picture1->setPixmap(picture);
+    return true;
+}
+
+std::optional<QString> EditorWindow::UnwritableField() const {
+    struct Field {
+        QString title;
+        const std::string* text;
+    };
+    std::vector<Field> fields{{QStringLiteral("名前"), &record_.Name},
+                              {QStringLiteral("説明文"), &record_.Description}};
+    for (const SpeechRow& row : kSpeech)
+        fields.push_back({QStringLiteral("せりふ「%1」").arg(QString::fromUtf8(row.caption)),
+                          &record_.Serifu[static_cast<std::size_t>(row.slot)]});
+    fields.push_back({QStringLiteral("顔写真のファイル名"), &record_.FaceFile});
+
+    for (const Field& field : fields) {
+        const std::optional<std::string> encoded = pelmora::ToCp932(*field.text);
+        if (!encoded)
+            return QStringLiteral("%1に Shift_JIS(CP932) で保存できない文字があります。\n"
+                                  "ファイルは作成されていません。")
+                .arg(field.title);
+        if (encoded->size() > kMaxFieldBytes)
+            return QStringLiteral("%1が長すぎます。Shift_JIS(CP932) で %2 バイトまでです。\n"
+                                  "ファイルは作成されていません。")
+                .arg(field.title)
+                .arg(kMaxFieldBytes);
+    }
+    return std::nullopt;
+}
+
+void EditorWindow::Tell(const QString& text, MessageIcon icon) { messages_.Show(this, text, icon); }
+
+void EditorWindow::ChooseFace() {
+    const std::optional<QString> path =
+        fileDialogs_.Open(this, QStringLiteral("顔写真"), kPictureFilter, ToQt(folders_.Pictures()));
+    if (!path) return;
+    // Only the bare name is kept: the game and the editor look for the picture in p.
+    const QString name = QFileInfo(*path).fileName();
+    record_.FaceFile = name.toStdString();
+    LoadFace();
+    if (!QFileInfo(ToQt(folders_.Pictures() / record_.FaceFile)).isFile())
+        Tell(QStringLiteral("「%1」は p フォルダにありません。\n"
+                            "顔写真は p フォルダから読み込まれます。この絵を p フォルダに入れてください。")
+                 .arg(name),
+             MessageIcon::Warning);
+}
+
+void EditorWindow::ClearForm() {
+    Picture1->clear();
+    Text1[0]->clear();
+    Text1[1]->clear();
+    for (QScrollBar* bar : HScroll1) bar->setValue(50);
+    for (QLineEdit* box : Text2) box->clear();
+}
+
+void EditorWindow::Compile() {
+    ControlsToRecord();
+    if (const std::optional<QString> refusal = UnwritableField()) {
+        Tell(*refusal, MessageIcon::Warning);
+        return;
+    }
+    const std::optional<QString> path =
+        fileDialogs_.Save(this, QStringLiteral("Pelmora 敵ファイルの作成"), QString(), ToQt(folders_.Enemy()),
+                          Utf8(record_.Name));
+    if (!path) return;
+    std::string error;
+    if (!pelmora::WriteEnemyFile(FromQt(*path), record_, &error))
+        Tell(QStringLiteral("ファイルを作成できません。ディスクスペースがないか、フォルダが書き込み禁止になっています。\n%1")
+                 .arg(*path),
+             MessageIcon::Error);
+}
+
+void EditorWindow::ReadFile() {
+    const std::optional<QString> path =
+        fileDialogs_.Open(this, QStringLiteral("Pelmora files"), QString(), ToQt(folders_.Enemy()));
+    if (!path) return;
+    std::string error;
+    std::optional<EnemyData> read = pelmora::ReadEnemyFile(FromQt(*path), &error);
+    if (!read) {
+        // A file that opens but does not read as an opponent is damaged; the form is left as it was.
+        QFile file(*path);
+        const bool opens = QFileInfo(*path).isFile() && file.open(QIODevice::ReadOnly);
+        Tell(opens ? QStringLiteral("このファイルは敵ファイルではないか、壊れています。読み込みをやめました。\n%1").arg(*path)
+                   : QStringLiteral("ファイルが読み込めません。ファイルがないか、読み込み禁止になっています。\n%1").arg(*path),
+             MessageIcon::Error);
+        return;
+    }
+    record_ = std::move(*read);
+    RecordToControls();
+}
+
+}  // namespace tarvok

@@ -1,0 +1,173 @@
+#include "storage/record_codec.h"
+
+#include <bit>
+#include <limits>
+
+#include "storage/cp932.h"
+#include "storage/record_fields.h"
+
+namespace pelmora {
+namespace {
+
+using record_fields::FieldPath;
+
+// Raised inside a walk and caught by the public functions, which turn it into their error result.
+struct CodecError {
+    std::string message;
+};
+
+// Appends the fields of a record to a byte vector.
+class Writer : public FieldPath {
+public:
+    explicit Writer(Bytes& out) : out_(out) {}
+
+    void Scalar(const std::int16_t& value) { Put(static_cast<std::uint16_t>(value), 2); }
+    void Scalar(const std::int32_t& value) { Put(static_cast<std::uint32_t>(value), 4); }
+    void Scalar(const double& value) { Put(std::bit_cast<std::uint64_t>(value), 8); }
+    void Scalar(const std::string& text) {
+        const auto encoded = ToCp932(text);
+        if (!encoded) {
+            std::string message = Path() + ": text cannot be represented in code page 932";
+            const std::string why = Cp932Refusal(text);
+            if (!why.empty()) message += " (" + why + ")";
+            throw CodecError{message};
+        }
+        if (encoded->size() > std::numeric_limits<std::uint16_t>::max()) {
+            throw CodecError{Path() + ": text is " + std::to_string(encoded->size()) +
+                             " bytes in code page 932, more than 65535"};
+        }
+        Put(encoded->size(), 2);
+        out_.insert(out_.end(), encoded->begin(), encoded->end());
+    }
+
+private:
+    // The low `width` bytes of `value`, least significant first.
+    void Put(std::uint64_t value, int width) {
+        for (int i = 0; i < width; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    }
+    Bytes& out_;
+};
+
+// Reads the fields of a record from bytes, never past their end.
+class Reader : public FieldPath {
+public:
+    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    void Scalar(std::int16_t& value) { value = static_cast<std::int16_t>(Take(2)); }
+    void Scalar(std::int32_t& value) { value = static_cast<std::int32_t>(Take(4)); }
+    void Scalar(double& value) { value = std::bit_cast<double>(Take(8)); }
+    void Scalar(std::string& text) {
+        const auto length = static_cast<std::size_t>(Take(2));
+        if (length > Left()) {
+            throw CodecError{Path() + ": a text of " + std::to_string(length) + " bytes at offset " +
+                             std::to_string(at_) + " runs past the end of the record"};
+        }
+        const std::string_view encoded(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+        auto decoded = FromCp932(encoded);
+        if (!decoded) {
+            throw CodecError{Path() + ": the text at offset " + std::to_string(at_) +
+                             " is no valid code page 932"};
+        }
+        text = std::move(*decoded);
+        at_ += length;
+    }
+
+private:
+    std::size_t Left() const { return bytes_.size() - at_; }
+
+    // The next `width` bytes as a little-endian value.
+    std::uint64_t Take(std::size_t width) {
+        if (width > Left()) {
+            throw CodecError{Path() + ": the record ends early, at offset " + std::to_string(bytes_.size())};
+        }
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
+        at_ += width;
+        return value;
+    }
+
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+template <class R>
+std::optional<Bytes> Encode(const R& record, std::string* error) {
+    Bytes out;
+    out.reserve(1024);
+    Writer writer(out);
+    try {
+        record_fields::WalkRecord(writer, record);
+    } catch (const CodecError& e) {
+        if (error) *error = e.message;
+        return std::nullopt;
+    }
+    return out;
+}
+
+template <class R>
+std::optional<R> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
+    R record;
+    Reader reader(bytes);
+    try {
+        record_fields::WalkRecord(reader, record);
+    } catch (const CodecError& e) {
+        if (error) *error = e.message;
+        return std::nullopt;
+    }
+    if (std::string damage = RecordDamage(record); !damage.empty()) {
+        if (error) *error = std::move(damage);
+        return std::nullopt;
+    }
+    return record;
+}
+
+// A pile Count outside 0..52 would make the program index outside the pile's slots.
+std::string PileDamage(const std::string& path, const CardStack& pile) {
+    if (pile.Count >= 0 && pile.Count <= kPileSlots) return {};
+    return path + "Count: " + std::to_string(pile.Count) + " is outside 0..52";
+}
+
+// In a match every hand is dealt and drawn into 20 slots at most.
+std::string HandDamage(const std::string& path, const CardStack& hand) {
+    if (std::string damage = PileDamage(path, hand); !damage.empty()) return damage;
+    if (hand.Count <= kHandLimit) return {};
+    return path + "Count: a hand of " + std::to_string(hand.Count) + " cards, more than 20";
+}
+
+}  // namespace
+
+std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error) { return Encode(player, error); }
+std::optional<Bytes> EncodeEnemy(const EnemyData& enemy, std::string* error) { return Encode(enemy, error); }
+std::optional<Bytes> EncodeMatch(const MatchData& match, std::string* error) { return Encode(match, error); }
+
+std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode<PlayerData>(bytes, error);
+}
+std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode<EnemyData>(bytes, error);
+}
+std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error) {
+    return Decode<MatchData>(bytes, error);
+}
+
+std::string RecordDamage(const PlayerData& player) { return PileDamage("Hand.", player.Hand); }
+
+std::string RecordDamage(const EnemyData& enemy) { return PileDamage("Hand.", enemy.Hand); }
+
+std::string RecordDamage(const MatchData& match) {
+    for (int seat = 0; seat < kOpponents; ++seat) {
+        const std::string path = "Enemies[" + std::to_string(seat) + "].Hand.";
+        if (std::string damage = HandDamage(path, match.Enemies[static_cast<std::size_t>(seat)].Hand); !damage.empty()) {
+            return damage;
+        }
+    }
+    if (std::string damage = HandDamage("Player.Hand.", match.Player.Hand); !damage.empty()) return damage;
+    if (std::string damage = PileDamage("Deck.", match.Deck); !damage.empty()) return damage;
+    if (std::string damage = PileDamage("Discard.", match.Discard); !damage.empty()) return damage;
+    if (match.Turn < 0 || match.Turn > kHumanSeat) {
+        return "Turn: " + std::to_string(match.Turn) + " is outside 0..3";
+    }
+    return {};
+}
+
+}  // namespace pelmora

@@ -1,0 +1,401 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <set>
+
+#include "storage/file_io.h"
+#include "storage/files.h"
+#include "storage/record_bytes.h"
+#include "storage/texts.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::FakeDialogs;
+using testing::KumaEnemy;
+using testing::KumaFileBytes;
+using testing::Pile;
+using testing::TempFolder;
+
+constexpr double kNow = 45123.5;
+
+class FilesTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetFileWriterForTesting(nullptr); }
+
+    void Put(const fs::path& path, const Bytes& bytes) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    }
+    Bytes Get(const fs::path& path) { return ReadFileBytes(path).value_or(Bytes{}); }
+
+    // Every entry below the program folder, as relative paths.
+    std::set<std::string> Tree() {
+        std::set<std::string> entries;
+        for (const auto& e : fs::recursive_directory_iterator(temp.path())) {
+            entries.insert(fs::relative(e.path(), temp.path()).string());
+        }
+        return entries;
+    }
+
+    void PutPlayer(const std::string& fileName, PlayerData player) { Put(folders.Players() / fileName, *EncodePlayer(player)); }
+    void PutMatch(const std::string& fileName, const MatchData& match) { Put(folders.Games() / fileName, *EncodeMatch(match)); }
+
+    static PlayerData Player(const std::string& name, std::int16_t inProgress) {
+        PlayerData p;
+        p.Name = name;
+        p.TotalPoints = 77;
+        p.Placings = {1, 0, 2, 0};
+        p.InProgress = inProgress;
+        return p;
+    }
+
+    static MatchData SavedMatch(const std::string& name) {
+        MatchData m;
+        m.Player = Player(name, kTrue);
+        m.Player.Hand = Pile({"S3", "HQ"});
+        m.Enemies[0] = KumaEnemy();
+        m.Deck = Pile({"D5"});
+        m.Turn = 1;
+        return m;
+    }
+
+    static MatchData Before() {
+        MatchData m;
+        m.Enemies[1].Name = "前の敵";
+        m.Turn = 2;
+        return m;
+    }
+
+    TempFolder temp;
+    DataFolders folders{temp.path()};
+    FakeDialogs dialogs;
+    MatchData match = Before();
+};
+
+std::string Text(int number) { return LoadText(number); }
+
+TEST_F(FilesTest, CreatePlayerMakesTheFolderAndA969ByteFile) {
+    const PlayerData player = CreatePlayer(folders, dialogs, "Bob", kNow);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(player.Name, "Bob");
+    EXPECT_EQ(player.LastPlayed, kNow);
+    EXPECT_EQ(player.InProgress, kFalse);
+    const Bytes bytes = Get(folders.Players() / "Bob");
+    EXPECT_EQ(bytes.size(), 969u);
+    EXPECT_EQ(DecodePlayer(bytes), player);
+    EXPECT_EQ(Tree(), (std::set<std::string>{"dobondata", "dobondata/Bob"}));
+}
+
+TEST_F(FilesTest, NewPlayerStoresThePlayerInTheMatch) {
+    EXPECT_TRUE(NewPlayer(folders, dialogs, match, "花子", kNow));
+    EXPECT_EQ(match.Player.Name, "花子");
+    EXPECT_EQ(match.Enemies[1].Name, "前の敵");
+    EXPECT_EQ(Get(folders.Players() / "花子").size(), 970u);
+}
+
+TEST_F(FilesTest, NewPlayerRefusesAnExistingNameAndLeavesTheFile) {
+    const Bytes old = {1, 2, 3};  // any content: the name alone decides
+    Put(folders.Players() / "Bob", old);
+    EXPECT_FALSE(NewPlayer(folders, dialogs, match, "Bob", kNow));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Text(905));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(Get(folders.Players() / "Bob"), old);
+    EXPECT_EQ(match, Before());
+}
+
+// Names that cannot be plain file names, or hold text code page 932 lacks, create nothing at all
+// and report text 901.
+class BadNameTest : public FilesTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(BadNameTest, NewPlayerFailsWith901AndTouchesNoFile) {
+    fs::create_directories(folders.Players());
+    Put(temp.path() / "x", {9});
+    const auto before = Tree();
+    EXPECT_FALSE(NewPlayer(folders, dialogs, match, GetParam(), kNow));
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
+    EXPECT_EQ(match.Player.Name, "");
+    EXPECT_EQ(Tree(), before);
+    EXPECT_EQ(Get(temp.path() / "x"), Bytes{9});
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
+                         ::testing::Values("", ".", "..", "../x", "a/b", std::string("a\0b", 3), "¥100",
+                                           "よし〜", std::string(300, 'n')),
+                         [](const auto& info) { return "name" + std::to_string(info.index); });
+
+TEST_F(FilesTest, ReadPlayerOfAMissingOrDamagedFileShows902) {
+    Bytes damaged = *EncodePlayer(Player("Cut", kFalse));
+    damaged.resize(500);
+    Put(folders.Players() / "Cut", damaged);
+    Put(temp.path() / "Outside", *EncodePlayer(Player("Outside", kFalse)));
+
+    for (const std::string name : {"Nobody", "Cut", "../Outside", ""}) {
+        FakeDialogs d;
+        const PlayerData p = ReadPlayer(folders, d, name);
+        EXPECT_EQ(p.Name, "Error!") << name;
+        EXPECT_EQ(p.InProgress, 0);
+        PlayerData error;
+        error.Name = "Error!";
+        EXPECT_EQ(p, error);
+        ASSERT_EQ(d.messages.size(), 1u);
+        EXPECT_EQ(d.messages[0].text, Text(902));
+        EXPECT_EQ(d.messages[0].icon, MessageIcon::Error);
+    }
+}
+
+TEST_F(FilesTest, WritePlayerThenReadPlayerGivesTheRecord) {
+    fs::create_directories(folders.Players());
+    PlayerData p = Player("太郎", kTrue);
+    p.Hand = Pile({"SA", "C10"});
+    EXPECT_TRUE(WritePlayer(folders, dialogs, p));
+    EXPECT_EQ(ReadPlayer(folders, dialogs, "太郎"), p);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(FilesTest, WritePlayerWithoutTheFolderShows901AndCreatesNothing) {
+    EXPECT_FALSE(WritePlayer(folders, dialogs, Player("Bob", kFalse)));
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(Tree().empty());
+}
+
+// Only InProgress -1 means a saved match: 0 and 1 read nothing more and show nothing.
+TEST_F(FilesTest, OpenPlayerReadsTheSavedMatchOnlyWhenInProgressIsTrue) {
+    for (const std::int16_t inProgress : {std::int16_t{0}, std::int16_t{1}}) {
+        MatchData m = Before();
+        PutPlayer("Bob", Player("Bob", inProgress));
+        PutMatch("Bob", SavedMatch("Bob"));
+        EXPECT_FALSE(OpenPlayer(folders, dialogs, m, "Bob"));
+        EXPECT_TRUE(dialogs.messages.empty());
+        EXPECT_EQ(m.Player, Player("Bob", inProgress));
+        EXPECT_EQ(m.Enemies, Before().Enemies);
+        EXPECT_EQ(m.Turn, 2);
+    }
+
+    PutPlayer("Bob", Player("Bob", kTrue));
+    EXPECT_TRUE(OpenPlayer(folders, dialogs, match, "Bob"));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(match, SavedMatch("Bob"));
+}
+
+// The saved match is found by the Name inside the player file.
+TEST_F(FilesTest, OpenPlayerFindsTheSavedMatchByTheNameInsideTheFile) {
+    PutPlayer("renamed", Player("Bob", kTrue));
+    PutMatch("Bob", SavedMatch("Bob"));
+    EXPECT_TRUE(OpenPlayer(folders, dialogs, match, "renamed"));
+    EXPECT_EQ(match, SavedMatch("Bob"));
+}
+
+// A missing, damaged or unnamable saved match shows 906; the match record holds the player just
+// read and is otherwise as before.
+struct SavedCase {
+    const char* what;
+    std::string innerName;
+    std::function<void(const fs::path& games, const MatchData& saved)> prepare;
+};
+
+void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.what; }
+
+class ReadGameFailureTest : public FilesTest, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(ReadGameFailureTest, Shows906AndKeepsTheMatch) {
+    const std::string inner = GetParam().innerName;
+    PutPlayer("Bob", Player(inner, kTrue));
+    fs::create_directories(folders.Games());
+    Put(temp.path() / "Outside", *EncodeMatch(SavedMatch("Outside")));
+    GetParam().prepare(folders.Games(), SavedMatch(inner));
+
+    EXPECT_FALSE(OpenPlayer(folders, dialogs, match, "Bob"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, Text(906));
+    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    MatchData expected = Before();
+    expected.Player = Player(inner, kTrue);
+    EXPECT_EQ(match, expected);
+}
+
+void Write(const fs::path& path, Bytes bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadGameFailureTest,
+    ::testing::Values(
+        SavedCase{"missing", "Bob", [](const fs::path&, const MatchData&) {}},
+        SavedCase{"cut short", "Bob",
+                  [](const fs::path& games, const MatchData& saved) {
+                      Bytes b = *EncodeMatch(saved);
+                      b.resize(b.size() - 1);
+                      Write(games / "Bob", b);
+                  }},
+        SavedCase{"turn 7", "Bob",
+                  [](const fs::path& games, MatchData saved) {
+                      saved.Turn = 7;
+                      Write(games / "Bob", *EncodeMatch(saved));
+                  }},
+        SavedCase{"name leads outside", "../Outside", [](const fs::path&, const MatchData&) {}}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+TEST_F(FilesTest, WriteGameCreatesGameDataAndWritesTheWholeMatch) {
+    const MatchData saved = SavedMatch("花子");
+    EXPECT_TRUE(WriteGame(folders, dialogs, saved));
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(DecodeMatch(Get(folders.Games() / "花子")), saved);
+}
+
+TEST_F(FilesTest, WriteGameFailureIsReportedWith901) {
+    const MatchData badName = SavedMatch("..");
+    EXPECT_FALSE(WriteGame(folders, dialogs, badName));
+    MatchData unwritable = SavedMatch("Bob");
+    unwritable.Enemies[2].Serifu[0] = "€";
+    EXPECT_FALSE(WriteGame(folders, dialogs, unwritable));
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901), Text(901)));
+    EXPECT_FALSE(fs::exists(folders.Games() / "Bob"));
+}
+
+TEST_F(FilesTest, ReadEnemyFailureShows904ThenEndsTheProgram) {
+    int endsWhenShown = -1;
+    dialogs.onMessage = [&](const std::string&) { endsWhenShown = dialogs.endProcessCalls; };
+    const Bytes kuma = KumaFileBytes();
+    Put(folders.Enemy() / "cut", Bytes(kuma.begin(), kuma.begin() + 1000));
+    for (const std::string name : {"missing", "cut", ".."}) {
+        dialogs.messages.clear();
+        dialogs.endProcessCalls = 0;
+        EXPECT_EQ(ReadEnemy(folders, dialogs, name), std::nullopt);
+        EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(904))) << name;
+        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(endsWhenShown, 0) << "the message comes first";
+        EXPECT_EQ(dialogs.endProcessCalls, 1);
+    }
+}
+
+TEST_F(FilesTest, LoadEnemiesReplacesEachSeatWhole) {
+    EnemyData dealt = KumaEnemy();
+    dealt.Name = "狸";
+    dealt.Hand = Pile({"SA"});
+    dealt.TotalPoints = 30;
+    Put(folders.Enemy() / "kuma", KumaFileBytes());
+    Put(folders.Enemy() / "tanuki", *EncodeEnemy(dealt));
+    match.Enemies[0].TotalPoints = 99;
+    EXPECT_TRUE(LoadEnemies(folders, dialogs, match, "tanuki", "kuma", "kuma"));
+    EXPECT_EQ(match.Enemies[0], dealt);
+    EXPECT_EQ(match.Enemies[1], KumaEnemy());
+    EXPECT_EQ(match.Enemies[2], KumaEnemy());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(FilesTest, LoadEnemiesStopsAtTheFirstFailure) {
+    Put(folders.Enemy() / "kuma", KumaFileBytes());
+    EXPECT_FALSE(LoadEnemies(folders, dialogs, match, "kuma", "missing", "kuma"));
+    EXPECT_EQ(match.Enemies[0], KumaEnemy());
+    EXPECT_EQ(match.Enemies[1], Before().Enemies[1]);
+    EXPECT_EQ(match.Enemies[2], Before().Enemies[2]);
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(904)));
+    EXPECT_EQ(dialogs.endProcessCalls, 1);
+}
+
+TEST_F(FilesTest, EditorFilesRoundTripAndNameTheUnwritableField) {
+    const fs::path path = temp.path() / "kuma";
+    std::string error;
+    EXPECT_TRUE(WriteEnemyFile(path, KumaEnemy(), &error)) << error;
+    EXPECT_EQ(Get(path), KumaFileBytes());
+    EXPECT_EQ(ReadEnemyFile(path, &error), KumaEnemy());
+
+    EnemyData bad = KumaEnemy();
+    bad.Serifu[4] = "ドボン〜";
+    EXPECT_FALSE(WriteEnemyFile(temp.path() / "bad", bad, &error));
+    EXPECT_EQ(error, "Serifu[4]: text cannot be represented in code page 932 (U+301C)");
+    EXPECT_FALSE(fs::exists(temp.path() / "bad"));
+
+    EXPECT_FALSE(ReadEnemyFile(temp.path() / "none", &error));
+    EXPECT_THAT(error, HasSubstr("none"));
+    const Bytes kuma = KumaFileBytes();
+    Put(temp.path() / "cut", Bytes(kuma.begin(), kuma.begin() + 1030));
+    EXPECT_FALSE(ReadEnemyFile(temp.path() / "cut", &error));
+    EXPECT_THAT(error, HasSubstr("FaceFile"));
+}
+
+// A writer that fails half-way, as on a full disk: the old file stays whole and no temporary file
+// is left.
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
+    PutPlayer("Bob", Player("Bob", kFalse));
+    PutMatch("Bob", SavedMatch("Bob"));
+    const Bytes oldPlayer = Get(folders.Players() / "Bob");
+    const Bytes oldMatch = Get(folders.Games() / "Bob");
+    const auto tree = Tree();
+
+    int calls = 0;
+    SetFileWriterForTesting([&](int fd, std::span<const std::uint8_t> bytes) {
+        ++calls;
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size() / 2), static_cast<ssize_t>(bytes.size() / 2));
+        return ENOSPC;
+    });
+    PlayerData changed = Player("Bob", kTrue);
+    EXPECT_FALSE(WritePlayer(folders, dialogs, changed));
+    MatchData changedMatch = SavedMatch("Bob");
+    changedMatch.Turn = 3;
+    EXPECT_FALSE(WriteGame(folders, dialogs, changedMatch));
+
+    EXPECT_EQ(calls, 2);
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901), Text(901)));
+    EXPECT_EQ(Get(folders.Players() / "Bob"), oldPlayer);
+    EXPECT_EQ(Get(folders.Games() / "Bob"), oldMatch);
+    EXPECT_EQ(Tree(), tree);
+
+    SetFileWriterForTesting(nullptr);
+    EXPECT_TRUE(WritePlayer(folders, dialogs, changed));
+    EXPECT_EQ(ReadPlayer(folders, dialogs, "Bob"), changed);
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsPermissionsAndRefusesAFolderInTheWay) {
+    const fs::path file = temp.path() / "private";
+    Put(file, {1});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    std::string error;
+    EXPECT_TRUE(WriteFileAtomically(file, Bytes{2, 3}, &error)) << error;
+    EXPECT_EQ(Get(file), (Bytes{2, 3}));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directories(temp.path() / "folder" / "inside");
+    const auto tree = Tree();
+    EXPECT_FALSE(WriteFileAtomically(temp.path() / "folder", Bytes{1}, &error));
+    EXPECT_THAT(error, HasSubstr("folder"));
+    EXPECT_EQ(Tree(), tree);
+}
+
+TEST_F(FilesTest, ReadOnlyPlayerFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    PutPlayer("Bob", Player("Bob", kFalse));
+    const Bytes old = Get(folders.Players() / "Bob");
+    fs::permissions(folders.Players() / "Bob", fs::perms::owner_read);
+    EXPECT_FALSE(WritePlayer(folders, dialogs, Player("Bob", kTrue)));
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
+    EXPECT_EQ(Get(folders.Players() / "Bob"), old);
+}
+
+TEST(PlainNameTest, AcceptsOnlyPlainNames) {
+    EXPECT_TRUE(IsPlainName("Bob"));
+    EXPECT_TRUE(IsPlainName("太郎"));
+    EXPECT_TRUE(IsPlainName(".hidden"));
+    EXPECT_TRUE(IsPlainName("a\\b"));
+    for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
+                                   std::string("/"), std::string("a\0b", 3)}) {
+        EXPECT_FALSE(IsPlainName(name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace pelmora

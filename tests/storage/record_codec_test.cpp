@@ -1,0 +1,313 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "storage/record_bytes.h"
+#include "storage/record_codec.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::ByteBuilder;
+using testing::C;
+using testing::JapaneseMatch;
+using testing::KumaEnemy;
+using testing::KumaFileBytes;
+using testing::Pile;
+
+std::uint16_t U16At(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8); }
+
+TEST(RecordCodecTest, WorkedExampleOpponentFileByteForByte) {
+    const Bytes expected = KumaFileBytes();
+    ASSERT_EQ(expected.size(), 1036u);
+    EXPECT_EQ(U16At(expected, 0), 4);        // Name length
+    EXPECT_EQ(U16At(expected, 974), 4);      // Serifu(0) length
+    EXPECT_EQ(U16At(expected, 1018), 50);    // Lookahead
+    EXPECT_EQ(U16At(expected, 1026), 8);     // FaceFile length
+
+    EXPECT_EQ(EncodeEnemy(KumaEnemy()), expected);
+    EXPECT_EQ(DecodeEnemy(expected), KumaEnemy());
+}
+
+TEST(RecordCodecTest, BytesAfterTheRecordAreIgnored) {
+    Bytes bytes = KumaFileBytes();
+    bytes.insert(bytes.end(), {0x12, 0x34, 0xFF});
+    EXPECT_EQ(DecodeEnemy(bytes), KumaEnemy());
+}
+
+// A new player named "Bob": 969 bytes with the fields at their offsets.
+TEST(RecordCodecTest, PlayerFileOfAThreeLetterName) {
+    PlayerData bob;
+    bob.Name = "Bob";
+    bob.TotalPoints = -123;
+    bob.LastPlayed = 45123.75;
+    bob.Placings = {1, 2, 3, 300};
+    bob.InProgress = kTrue;
+
+    ByteBuilder b;
+    b.Text("Bob");
+    ASSERT_EQ(b.Size(), 5u);
+    b.I16(-123);
+    ASSERT_EQ(b.Size(), 7u);
+    b.Zeros(52 * 18).I16(0);  // the empty hand, 7..944
+    ASSERT_EQ(b.Size(), 945u);
+    b.F64(45123.75);
+    ASSERT_EQ(b.Size(), 953u);
+    b.I16(1).I16(2).I16(3).I16(300);
+    ASSERT_EQ(b.Size(), 961u);
+    b.I16(-1);
+    ASSERT_EQ(b.Size(), 963u);
+    b.Text("").Text("").Text("");
+    ASSERT_EQ(b.Size(), 969u);
+
+    EXPECT_EQ(EncodePlayer(bob), b.bytes);
+    EXPECT_EQ(DecodePlayer(b.bytes), bob);
+}
+
+TEST(RecordCodecTest, TwoKanjiNameHasLengthFour) {
+    PlayerData player;
+    player.Name = "太郎";
+    const auto bytes = EncodePlayer(player);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 970u);
+    EXPECT_EQ(U16At(*bytes, 0), 4);
+    EXPECT_EQ(Bytes(bytes->begin() + 2, bytes->begin() + 6), (Bytes{0x91, 0xBE, 0x98, 0x59}));
+}
+
+// A pile writes its slots above Count as they stand, and a card takes 20 bytes (21 for a ten).
+TEST(RecordCodecTest, PileKeepsSlotsAboveCount) {
+    EnemyData enemy;
+    enemy.Hand = Pile({"SA", "H10", "DK"});
+    enemy.Hand.Count = 1;
+    const auto bytes = EncodeEnemy(enemy);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->size(), 1020u + 2 + 3 + 2);
+
+    ByteBuilder ace;  // slot 1 at offset 4, after two empty strings
+    ace.I16(1).I16(1).Text("S").I16(0).Text("A").I32(0).I32(16289787);
+    EXPECT_EQ(Bytes(bytes->begin() + 4, bytes->begin() + 24), ace.bytes);
+
+    const auto back = DecodeEnemy(*bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Hand, enemy.Hand);
+    EXPECT_EQ(back->Hand.Cards(2), C("H10"));
+}
+
+TEST(RecordCodecTest, MatchWithJapaneseTextRoundTrips) {
+    const MatchData match = JapaneseMatch();
+    const auto bytes = EncodeMatch(match);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(DecodeMatch(*bytes), match);
+}
+
+// An empty match is 5930 bytes; its last 28 bytes are PendingDraw, Forward, SkipNext, PlayAgain,
+// Top and Turn, in that order.
+TEST(RecordCodecTest, MatchEndsWithTheTurnState) {
+    MatchData match;
+    match.PendingDraw = 2;
+    match.Forward = kTrue;
+    match.PlayAgain = kTrue;
+    match.Turn = 3;
+    const auto bytes = EncodeMatch(match);
+    ASSERT_TRUE(bytes);
+    ASSERT_EQ(bytes->size(), 5930u);
+    ByteBuilder tail;
+    tail.I16(2).I16(-1).I16(0).I16(-1).Zeros(18).I16(3);
+    EXPECT_EQ(Bytes(bytes->end() - 28, bytes->end()), tail.bytes);
+}
+
+TEST(RecordCodecTest, DatesKeepEveryBit) {
+    for (const double date : {-0.0, 5e-324, 45000.5, std::numeric_limits<double>::infinity(),
+                              std::bit_cast<double>(std::uint64_t{0x7FF8DEADBEEF0001})}) {
+        PlayerData player;
+        player.LastPlayed = date;
+        const auto bytes = EncodePlayer(player);
+        ASSERT_TRUE(bytes);
+        const auto back = DecodePlayer(*bytes);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back->LastPlayed), std::bit_cast<std::uint64_t>(date));
+    }
+}
+
+// Every cut of a valid file, and random bytes, fail with a reason and never read past the end
+// (the sanitizer build checks the reads).
+struct Kind {
+    const char* name;
+    std::function<Bytes()> file;
+    std::function<bool(std::span<const std::uint8_t>, std::string*)> decodes;
+};
+
+void PrintTo(const Kind& c, std::ostream* os) { *os << c.name; }
+
+class DecodeKindTest : public ::testing::TestWithParam<Kind> {};
+
+TEST_P(DecodeKindTest, EveryShorterPrefixFailsCleanly) {
+    const Bytes file = GetParam().file();
+    ASSERT_TRUE(GetParam().decodes(file, nullptr));
+    for (std::size_t length = 0; length < file.size(); ++length) {
+        // A copy of exactly `length` bytes, so a read beyond it is caught.
+        const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(length));
+        std::string error;
+        ASSERT_FALSE(GetParam().decodes(prefix, &error)) << "length " << length;
+        ASSERT_FALSE(error.empty()) << "length " << length;
+    }
+}
+
+TEST_P(DecodeKindTest, RandomBytesNeverCrash) {
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        Bytes bytes(random() % 8000);
+        for (auto& b : bytes) b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0);
+        std::string error;
+        if (!GetParam().decodes(bytes, &error)) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DecodeKindTest,
+    ::testing::Values(
+        Kind{"player", [] { PlayerData p; p.Name = "太郎"; p.Extra[2] = "x"; return *EncodePlayer(p); },
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodePlayer(b, e).has_value(); }},
+        Kind{"enemy", [] { return KumaFileBytes(); },
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodeEnemy(b, e).has_value(); }},
+        Kind{"match", [] { return *EncodeMatch(JapaneseMatch()); },
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodeMatch(b, e).has_value(); }}),
+    [](const auto& info) { return testing::CaseName(info.param.name); });
+
+TEST(RecordCodecTest, StringRunningPastTheEndIsRefused) {
+    Bytes bytes = KumaFileBytes();
+    bytes[1026] = 0xFF;  // FaceFile claims 255 bytes where 8 follow
+    std::string error;
+    EXPECT_FALSE(DecodeEnemy(bytes, &error));
+    EXPECT_THAT(error, HasSubstr("FaceFile"));
+
+    bytes = KumaFileBytes();
+    bytes[0] = 0xFF;
+    bytes[1] = 0xFF;  // Name claims 65535 bytes
+    EXPECT_FALSE(DecodeEnemy(bytes, &error));
+    EXPECT_THAT(error, HasSubstr("Name"));
+}
+
+TEST(RecordCodecTest, TextThatIsNoCodePage932IsRefused) {
+    Bytes bytes = KumaFileBytes();
+    bytes[976] = 0xA0;  // in Serifu(0)
+    std::string error;
+    EXPECT_FALSE(DecodeEnemy(bytes, &error));
+    EXPECT_THAT(error, HasSubstr("Serifu[0]"));
+}
+
+// Values that would make the program index outside a pile or a seat make a record damaged.
+struct Damage {
+    const char* what;
+    std::function<void(MatchData&)> change;
+    const char* field;  // named in the reason; nullptr: the record is sound
+};
+
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.what; }
+
+class MatchDamageTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(MatchDamageTest, RefusesOnlyValuesOutsideTheirRange) {
+    MatchData match = JapaneseMatch();
+    GetParam().change(match);
+    const auto bytes = EncodeMatch(match);
+    ASSERT_TRUE(bytes);
+    std::string error;
+    const auto back = DecodeMatch(*bytes, &error);
+    if (GetParam().field == nullptr) {
+        EXPECT_EQ(back, match) << error;
+    } else {
+        EXPECT_FALSE(back);
+        EXPECT_THAT(error, HasSubstr(GetParam().field));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MatchDamageTest,
+    ::testing::Values(
+        Damage{"turn 4", [](MatchData& m) { m.Turn = 4; }, "Turn"},
+        Damage{"turn -1", [](MatchData& m) { m.Turn = -1; }, "Turn"},
+        Damage{"turn 0", [](MatchData& m) { m.Turn = 0; }, nullptr},
+        Damage{"opponent hand 21", [](MatchData& m) { m.Enemies[1].Hand.Count = 21; }, "Enemies[1].Hand.Count"},
+        Damage{"opponent hand 20", [](MatchData& m) { m.Enemies[2].Hand.Count = 20; }, nullptr},
+        Damage{"player hand 21", [](MatchData& m) { m.Player.Hand.Count = 21; }, "Player.Hand.Count"},
+        Damage{"player hand -1", [](MatchData& m) { m.Player.Hand.Count = -1; }, "Player.Hand.Count"},
+        Damage{"deck 53", [](MatchData& m) { m.Deck.Count = 53; }, "Deck.Count"},
+        Damage{"deck 52", [](MatchData& m) { m.Deck.Count = 52; }, nullptr},
+        Damage{"discard -1", [](MatchData& m) { m.Discard.Count = -1; }, "Discard.Count"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+TEST(RecordCodecTest, PileCountOutsideTheSlotsDamagesPlayerAndOpponentFiles) {
+    std::string error;
+    PlayerData player;
+    player.Hand.Count = 53;
+    EXPECT_FALSE(DecodePlayer(*EncodePlayer(player), &error));
+    EXPECT_THAT(error, HasSubstr("Hand.Count"));
+
+    EnemyData enemy;
+    enemy.Hand.Count = -1;
+    EXPECT_FALSE(DecodeEnemy(*EncodeEnemy(enemy), &error));
+    EXPECT_THAT(error, HasSubstr("Hand.Count"));
+
+    // Outside a match a pile may hold more than a hand: an opponent file with 30 cards reads.
+    enemy.Hand.Count = 30;
+    EXPECT_TRUE(DecodeEnemy(*EncodeEnemy(enemy)));
+}
+
+struct Unwritable {
+    const char* what;
+    std::function<void(MatchData&)> change;
+    const char* message;
+};
+
+void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.what; }
+
+class EncodeRefusalTest : public ::testing::TestWithParam<Unwritable> {};
+
+TEST_P(EncodeRefusalTest, NamesTheField) {
+    MatchData match = JapaneseMatch();
+    GetParam().change(match);
+    std::string error;
+    EXPECT_EQ(EncodeMatch(match, &error), std::nullopt);
+    EXPECT_EQ(error, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncodeRefusalTest,
+    ::testing::Values(
+        Unwritable{"speech line", [](MatchData& m) { m.Enemies[0].Serifu[4] = "よし〜"; },
+                   "Enemies[0].Serifu[4]: text cannot be represented in code page 932 (U+301C)"},
+        Unwritable{"card mark", [](MatchData& m) { m.Enemies[2].Hand.Cards(3).RankMark = "€"; },
+                   "Enemies[2].Hand.Cards[3].RankMark: text cannot be represented in code page 932 (U+20AC)"},
+        Unwritable{"extra", [](MatchData& m) { m.Player.Extra[1] = "\xFF"; },
+                   "Player.Extra[1]: text cannot be represented in code page 932 (not valid UTF-8)"},
+        Unwritable{"too long", [](MatchData& m) { m.Top.SuitMark = std::string(65534, '\0') + "あ"; },
+                   "Top.SuitMark: text is 65536 bytes in code page 932, more than 65535"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+TEST(RecordCodecTest, LongestTextIs65535Bytes) {
+    // The limit counts code page 932 bytes: this text is 65536 bytes long in UTF-8.
+    EnemyData enemy;
+    enemy.Description = std::string(65533, 'x') + "あ";
+    const auto bytes = EncodeEnemy(enemy);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(U16At(*bytes, 2), 65535);
+    EXPECT_EQ(DecodeEnemy(*bytes), enemy);
+
+    enemy.Description += 'x';
+    std::string error;
+    EXPECT_FALSE(EncodeEnemy(enemy, &error));
+    EXPECT_EQ(error, "Description: text is 65536 bytes in code page 932, more than 65535");
+}
+
+}  // namespace
+}  // namespace pelmora

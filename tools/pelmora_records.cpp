@@ -1,0 +1,68 @@
+// pelmora-records: converts between the record files of the game and their JSON form.
+//
+//   pelmora-records decode KIND FILE               prints the record in FILE as JSON
+//   pelmora-records encode KIND JSON_FILE OUT_FILE  writes the record of JSON_FILE to OUT_FILE
+//
+// KIND is player, enemy or match. On bad input the tool prints one line naming the problem on
+// standard error, exits with status 1 and leaves OUT_FILE as it was (it is replaced atomically).
+// A wrong command line prints the usage and exits with status 2.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "storage/file_io.h"
+#include "tools/record_json.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: pelmora-records decode KIND FILE\n"
+    "       pelmora-records encode KIND JSON_FILE OUT_FILE\n"
+    "KIND is player, enemy or match.\n";
+
+// One line on standard error: line breaks inside a message (from a file name, say) become blanks.
+int Fail(std::string message) {
+    for (char& c : message) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    std::cerr << "pelmora-records: " << message << '\n';
+    return 1;
+}
+
+int Decode(pelmora::RecordKind kind, const char* file) {
+    std::string error;
+    const auto bytes = pelmora::ReadFileBytes(file, &error);
+    if (!bytes) return Fail(error);
+    const auto text = pelmora::RecordFileToJson(kind, *bytes, &error);
+    if (!text) return Fail(std::string(file) + ": " + error);
+    std::cout << *text << std::flush;
+    if (!std::cout) return Fail("cannot write the JSON to standard output");
+    return 0;
+}
+
+int Encode(pelmora::RecordKind kind, const char* jsonFile, const char* outFile) {
+    std::string error;
+    const auto text = pelmora::ReadFileBytes(jsonFile, &error);
+    if (!text) return Fail(error);
+    const std::string_view json(reinterpret_cast<const char*>(text->data()), text->size());
+    const auto bytes = pelmora::JsonToRecordFile(kind, json, &error);
+    if (!bytes) return Fail(std::string(jsonFile) + ": " + error);
+    if (!pelmora::WriteFileAtomically(outFile, *bytes, &error)) return Fail(error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    const bool decode = command == "decode" && argc == 4;
+    const bool encode = command == "encode" && argc == 5;
+    if (!decode && !encode) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const auto kind = pelmora::ParseRecordKind(argv[2]);
+    if (!kind) return Fail(std::string("unknown kind \"") + argv[2] + "\": use player, enemy or match");
+    return decode ? Decode(*kind, argv[3]) : Encode(*kind, argv[3], argv[4]);
+}

@@ -18,3 +18,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
 bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+
+echo "== fuzz smoke runs (clang, libFuzzer)"
+CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-fuzz" -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF
+ctest --test-dir "$root/build-fuzz" -L fuzz --output-on-failure -j "$jobs"

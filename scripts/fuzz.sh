@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for as long as asked (seconds each, default 600), keeping what it finds in
+# build-fuzz/fuzz/corpus/<target>. A crash leaves its input as crash-* in the current folder.
+set -euo pipefail
+seconds=${1:-600}
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/setup.sh"
+CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-fuzz" -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF
+for target in "$root"/build-fuzz/fuzz/*_fuzz; do
+  name=$(basename "$target" _fuzz)
+  mkdir -p "$root/build-fuzz/fuzz/corpus/$name"
+  echo "== $name for $seconds s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$root/build-fuzz/fuzz/corpus/$name" "$root/fuzz/corpus/$name" 2>&1 | grep -E '^stat::|ERROR|SUMMARY' || true
+done

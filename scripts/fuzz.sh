@@ -10,6 +10,10 @@ for target in "$root"/build-fuzz/fuzz/*_fuzz; do
   name=$(basename "$target" _fuzz)
   mkdir -p "$root/build-fuzz/fuzz/corpus/$name"
   echo "== $name for $seconds s"
+  status=0
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    "$root/build-fuzz/fuzz/corpus/$name" "$root/fuzz/corpus/$name" 2>&1 | grep -E '^stat::|ERROR|SUMMARY' || true
+    "$root/build-fuzz/fuzz/corpus/$name" "$root/fuzz/corpus/$name" >"$root/build-fuzz/$name.log" 2>&1 || status=$?
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)|ERROR|SUMMARY' "$root/build-fuzz/$name.log" || true
+  [[ $status -eq 0 ]] || { echo "$name failed: see build-fuzz/$name.log"; failed=1; }
 done
+exit "${failed:-0}"

@@ -33,6 +33,18 @@ class GameEvents;
 // The seat after `seat` in the given direction, skipping one seat when `skip`; seats wrap modulo 4.
 int SeatAfter(int seat, bool forward, bool skip);
 
+// Whether `card` may be played on `top`: the same suit (after a J, the suit named) or the same rank
+// mark. A J has no privilege of its own.
+bool Fits(const Card& card, const Card& top);
+// Whether `hand` may call Dobon on `top`: its ranks add up to the rank of the card on the table.
+bool DobonFits(const CardStack& hand, const Card& top);
+
+// The name of suit 0..3 as SetSuit returns it; empty for any other value.
+const std::string& SuitName(int suit);
+
+// The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
+int HandCountOf(const MatchData& match, int seat);
+
 class Game {
 public:
     Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
@@ -66,29 +78,48 @@ public:
     void StartRound();
 
     // --- Round flow.
-    // Plays the opponents' turns, pausing after each, until the human is to move or the round ends.
+    // Plays the opponents' turns until the human is to move or the round ends. After each opponent's
+    // turn it waits TurnInterval ms on the Pause, during which the human may call Dobon or close the
+    // table; a call is scored when the wait ends. A request to leave is served at each opponent's
+    // turn and at the human's. A Turn that is no seat is taken as the human's turn.
     void RunTurns();
-    // A click on the human's card at slot `index` (play), or a pass (play false).
+    // A click on the human's card at slot `index` (play true): refused with a message when it does
+    // not fit; otherwise played with its effect, the opponents may call Dobon on it, and the turn
+    // passes (after a J, once a suit is named). play false is a pass. A slot without a card does
+    // nothing.
     void PlayerPlay(int index, bool play);
+    // "カード": draws one card (nothing at 20 cards) and passes.
     void PlayerDraw();
-    // "ドボン" during the pause after an opponent's play.
+    // "ドボン" during the pause after an opponent's play: calls on that opponent's card when the
+    // human's hand adds up to it, else says it cannot. Does nothing unless an opponent's turn is on.
     void PlayerDobon();
+    // A suit button after the human's J: names suit 0..3 and passes the turn; any other value does
+    // nothing.
     void PlayerChooseSuit(int suit);
+    // The human takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
     void TakePendingDraw();
-    // Saves and closes when `flag` is set; returns true then.
+    // When `flag` is set: clears it, writes the player file and the saved match, and closes the
+    // table, which ends the program. Returns true then.
     bool CheckQuit(std::int16_t& flag);
-    // The user closes the table window (close box, or "終わる" answered with OK).
+    // The user closes the table window (close box, or "終わる" answered with OK). On the human's
+    // turn the match is saved at once; during the opponents' turns the window is hidden, the pause
+    // ends, and RunTurns completes the opponent's turn and saves at its next check.
     void RequestClose();
-    // Continues a saved match that has been read into Match.
+    // Continues a saved match that has been read into Match: opens the table and plays on from the
+    // seat in Turn.
     void ResumeRound();
 
     // --- Scoring and match end.
     // Scores a round: loser is the seat called on and winner the caller, or loser 4 when a seat went
-    // out. Fills and shows the score sheet and disables the table.
+    // out. Every seat but a Dobon's caller first draws two cards per 2 it holds. Fills and shows the
+    // score sheet, adds the totals and disables the table.
     void ScoreRound(int loser, int winner);
     // "閉じる" on the score sheet: the next round, or the match end once a total passes 500.
     void CloseScoreSheet();
+    // Shows the final ranking, counts the human's place, clears the match and returns to the
+    // start-up screen. No request to leave is pending afterwards.
     void EndMatch();
+    // Deletes the saved match, writes the player file with no match in progress and empties Match.
     void ResetMatch();
 
     // Collaborators, for the opponents' turn and the screens.
@@ -114,6 +145,10 @@ private:
     std::function<double()> clock_;
     GameEvents* events_ = nullptr;
     bool running_ = false;
+
+    // The human's turn ends without a card played: clears the system message, redraws the hand and
+    // hands the turn on.
+    void PassTurn();
 };
 
 }  // namespace pelmora

@@ -1,5 +1,6 @@
 // The table rules every seat shares: drawing, playing, what fits, Dobon, the next seat, naming a
 // suit and dealing a round.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -11,6 +12,23 @@ namespace pelmora {
 int SeatAfter(int seat, bool forward, bool skip) {
     const int step = skip ? 2 : 1;
     return ((seat + (forward ? step : -step)) % 4 + 4) % 4;
+}
+
+bool Fits(const Card& card, const Card& top) { return top.Suit == card.Suit || card.RankMark == top.RankMark; }
+
+bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(hand) == top.Rank; }
+
+const std::string& SuitName(int suit) {
+    // The spade's second letter is the hiragana pe (U+307A), as the table has always shown it.
+    static const std::array<std::string, 4> kNames{"スぺード", "クローバ", "ハート", "ダイヤ"};
+    static const std::string kNone;
+    return suit >= 0 && suit < 4 ? kNames[static_cast<std::size_t>(suit)] : kNone;
+}
+
+int HandCountOf(const MatchData& match, int seat) {
+    if (seat == kHumanSeat) return match.Player.Hand.Size();
+    if (seat >= 0 && seat < kOpponents) return match.Enemies[static_cast<std::size_t>(seat)].Hand.Size();
+    return 0;
 }
 
 Game::Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
@@ -41,11 +59,9 @@ void Game::PlayCard(CardStack& hand, int index) {
     RemoveCard(hand, index);
 }
 
-bool Game::CanPlay(const Card& card) const {
-    return Match.Top.Suit == card.Suit || card.RankMark == Match.Top.RankMark;
-}
+bool Game::CanPlay(const Card& card) const { return Fits(card, Match.Top); }
 
-bool Game::CanDobon(const CardStack& hand) const { return HandSum(hand) == Match.Top.Rank; }
+bool Game::CanDobon(const CardStack& hand) const { return DobonFits(hand, Match.Top); }
 
 int Game::NextTurn(int seat) {
     const bool skip = Match.SkipNext != kFalse;
@@ -59,11 +75,10 @@ int Game::NextTurn(int seat) {
 }
 
 std::string Game::SetSuit(int suit) {
-    static const std::array<std::string, 4> kNames{"スぺード", "クローバ", "ハート", "ダイヤ"};
     if (suit < 0 || suit > 3) return {};
     Match.Top.Suit = static_cast<std::int16_t>(suit);
     Match.Top.SuitColor = SuitColorOf(suit);
-    return kNames[static_cast<std::size_t>(suit)];
+    return SuitName(suit);
 }
 
 void Game::StartRound() {
@@ -95,7 +110,7 @@ void Game::StartRound() {
     view_.SetSerifu("Pelmora Start!");
     view_.SetSysMsg("あなたの番です。");
     view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
-    view_.SetDeckCount(std::to_string(m.Deck.Count));
+    view_.SetDeckCount(std::to_string(m.Deck.Size()));
     m.Turn = kHumanSeat;
     for (int seat = 0; seat < kOpponents; ++seat) {
         view_.HideTurnMark(seat);
@@ -103,7 +118,7 @@ void Game::StartRound() {
         view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
     }
     view_.ShowPlayerHand(m.Player.Hand);
-    view_.EnablePlayer(kTrue, m.Player.Hand.Count);
+    view_.EnablePlayer(kTrue, std::min(m.Player.Hand.Size(), kHandLimit));
     view_.EnableDobon(false);
     view_.ShowTopCard(m.Top);
     view_.ClearPreviousCard();

@@ -1,5 +1,6 @@
 #include "support/fakes.h"
 
+#include <array>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -172,6 +173,28 @@ TempFolder::~TempFolder() {
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
+}
+
+void SeatPlayers(MatchData& match) {
+    static const std::array<const char*, 3> kNames{"Ako", "Bun", "Chie"};
+    for (std::size_t seat = 0; seat < 3; ++seat) {
+        EnemyData& e = match.Enemies[seat];
+        e.Name = kNames[seat];
+        const std::string letter(1, static_cast<char>('a' + seat));
+        for (std::size_t slot = 0; slot < e.Serifu.size(); ++slot) e.Serifu[slot] = letter + std::to_string(slot);
+        e.AimHigh = 0;
+        e.Timidity = 0;
+        e.Carelessness = 100;
+        e.FaceFile = letter + ".bmp";
+    }
+    match.Player.Name = "Taro";
+}
+
+GameRig::GameRig()
+    : game(view, dialogs, random, pause, DataFolders(folder.path()), [this] { return now; }) {
+    std::filesystem::create_directories(folder.path() / "dobondata");
+    std::filesystem::create_directories(folder.path() / "GameData");
+    SeatPlayers(game.Match);
 }
 
 }  // namespace pelmora::testing

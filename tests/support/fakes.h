@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
 #include "records/random.h"
@@ -119,6 +120,27 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// Seats three opponents and a player in the match: "Ako", "Bun", "Chie" at seats 0, 1, 2 and "Taro".
+// Opponent speech lines are a letter of its name and the slot ("a0".."a19", "b0".., "c0"..). Every
+// opponent has AimHigh 0, Timidity 0 and Carelessness 100, so with rolls of 1 it never aims high,
+// never turns timid and never calls Dobon unless a test says so.
+void SeatPlayers(MatchData& match);
+
+// A Game wired to the test doubles in a temporary program folder that has its data folders. The
+// random source returns 0.0 once its script is used up; the clock returns `now`.
+class GameRig {
+public:
+    GameRig();
+    TempFolder folder;
+    RecordingView view;
+    FakeDialogs dialogs;
+    ScriptedRandom random;
+    ScriptedPause pause;
+    double now = 45000.5;
+    Game game;
+    MatchData& match() { return game.Match; }
 };
 
 }  // namespace pelmora::testing

@@ -1,0 +1,275 @@
+// The round after the deal: the turn loop over the computer seats with its pause, the human's
+// actions at the table, leaving the table (which saves the match) and resuming a saved match.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/game_events.h"
+#include "opponents/decisions.h"
+#include "opponents/opponent_turn.h"
+#include "storage/texts.h"
+
+namespace pelmora {
+
+namespace {
+
+// Marks the turn loop as running for as long as the guard lives.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = before_; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+    bool before_;
+};
+
+// The number of the human's card buttons that show a card.
+int ShownSlots(const CardStack& hand) { return std::min(hand.Size(), kHandLimit); }
+
+}  // namespace
+
+void Game::RunTurns() {
+    RunningFlag running(running_);
+    MatchData& m = Match;
+    // A damaged saved match may hold any Turn: anything but an opponent's seat is the human's turn.
+    if (m.Turn < 0 || m.Turn > kHumanSeat) m.Turn = kHumanSeat;
+
+    for (;;) {
+        view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+
+        while (m.Turn != kHumanSeat) {
+            if (CheckQuit(QuitRequested)) return;
+            const int seat = m.Turn;
+            const EnemyData& opponent = m.Enemies[static_cast<std::size_t>(seat)];
+            view_.SetSysMsg("");
+            view_.SetDeckCount(std::to_string(m.Deck.Size()));
+            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+            view_.EnableDobon(false);
+            view_.ShowTurnMark(seat, m.PendingDraw > 0);
+
+            EnemyTurn(*this, seat);
+
+            if (opponent.Hand.Size() == 0) {
+                // Going out wins over a Dobon called on that last card: the call is dropped.
+                dialogs_.Message(opponent.Name + "の勝利!", MessageIcon::None);
+                for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+                ScoreRound(4, 0);
+                return;
+            }
+
+            // The human may call Dobon, change the speed or close the window while this waits.
+            pause_.Wait(TurnInterval);
+
+            if (DobonCalled != kFalse) {
+                DobonCalled = kFalse;
+                ScoreRound(seat, DobonBy);
+                return;
+            }
+            view_.HideTurnMark(seat);
+            m.Turn = static_cast<std::int16_t>(NextTurn(seat));
+        }
+
+        // The human's turn.
+        if (CheckQuit(QuitRequested)) return;
+        if (m.PendingDraw > 0) {
+            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+            if (!view_.EnableTwos(m.Player.Hand)) {
+                // No 2 to answer with: the cards are taken and the turn passes at once.
+                TakePendingDraw();
+                PassTurn();
+                continue;
+            }
+            dialogs_.Message("2を出してください。", MessageIcon::None);
+        } else {
+            view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand));
+        }
+        view_.EnableDobon(false);
+        view_.SetSysMsg("あなたの番です");
+        view_.SetSerifu("");
+        return;
+    }
+}
+
+void Game::TakePendingDraw() {
+    MatchData& m = Match;
+    const int owed = m.PendingDraw;
+    const int before = m.Player.Hand.Size();
+    // Draws beyond the first refused one are refused too; the pack bounds the loop.
+    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawCard(m.Player.Hand);
+    m.PendingDraw = 0;
+    if (events_) {
+        std::vector<Card> cards;
+        for (int k = before + 1; k <= m.Player.Hand.Size(); ++k) cards.push_back(m.Player.Hand.Cards(k));
+        events_->OnPendingDrawTaken(kHumanSeat, owed, cards);
+    }
+}
+
+void Game::PassTurn() {
+    view_.SetSysMsg("");
+    view_.ShowPlayerHand(Match.Player.Hand);
+    Match.Turn = static_cast<std::int16_t>(NextTurn(Match.Turn));
+}
+
+void Game::PlayerPlay(int index, bool play) {
+    MatchData& m = Match;
+    if (!play) {
+        PassTurn();
+        RunTurns();
+        return;
+    }
+    if (index < 1 || index > m.Player.Hand.Size()) return;  // no card in that slot
+    if (!CanPlay(m.Player.Hand.Cards(index))) {
+        view_.SetSysMsg("そのカードは出せません");
+        return;
+    }
+
+    PlayCard(m.Player.Hand, index);
+    view_.KeepPreviousTop();
+    view_.ShowTopCard(m.Top);
+
+    std::string message;
+    switch (m.Top.Rank) {
+        case 1:
+            m.PlayAgain = kTrue;
+            message = LoadText(kTextPlayAgain);
+            break;
+        case 2:
+            // Whatever was pending, the human passes on two cards (an opponent doubles the count).
+            m.PendingDraw = 2;
+            break;
+        case 8:
+            m.Forward = Bool16(m.Forward == kFalse);
+            message = LoadText(kTextReverse);
+            break;
+        case 10:
+            m.SkipNext = kTrue;
+            message = LoadText(kTextSkip);
+            break;
+        case 11:
+            message = LoadText(kTextChooseSuit);
+            break;
+        default:
+            break;
+    }
+    if (events_) events_->OnPlay(kHumanSeat, m.Top, std::nullopt, std::nullopt);
+
+    // The opponents may call Dobon on the human's card; the card's effect stays set. The hand display
+    // still shows the card just played until it is next redrawn.
+    if (const int caller = FindDobonCaller(m, kHumanSeat, random_); caller >= 0) {
+        const EnemyData& opponent = m.Enemies[static_cast<std::size_t>(caller)];
+        dialogs_.Message(opponent.Name + ":" + opponent.Serifu[kSerifuDobon], MessageIcon::None);
+        dialogs_.Message(opponent.Name + "が" + m.Player.Name + "にドボン上がり!", MessageIcon::None);
+        if (events_) events_->OnDobon(caller, kHumanSeat);
+        for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+        ScoreRound(kHumanSeat, caller);
+        return;
+    }
+
+    if (m.Player.Hand.Size() == 0) {
+        // Gone out; a J as the last card names no suit.
+        view_.ShowPlayerHand(m.Player.Hand);
+        for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+        dialogs_.Message(m.Player.Name + "の勝利！", MessageIcon::None);
+        ScoreRound(4, 0);
+        return;
+    }
+
+    view_.SetSysMsg(message);
+    view_.ShowPlayerHand(m.Player.Hand);
+    if (m.Top.Rank == 11) {
+        view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+        view_.ShowSuitChoice(true);
+        return;  // the turn goes on in PlayerChooseSuit
+    }
+    m.Turn = static_cast<std::int16_t>(NextTurn(m.Turn));
+    RunTurns();
+}
+
+void Game::PlayerDraw() {
+    MatchData& m = Match;
+    const bool drawn = DrawCard(m.Player.Hand);
+    if (events_) {
+        std::optional<Card> card;
+        if (drawn) card = m.Player.Hand.Cards(m.Player.Hand.Size());
+        events_->OnDraw(kHumanSeat, card, std::nullopt);
+    }
+    PlayerPlay(0, false);
+}
+
+void Game::PlayerDobon() {
+    MatchData& m = Match;
+    // The human can call only on an opponent's card, in the pause after its play.
+    if (m.Turn < 0 || m.Turn >= kOpponents) return;
+    if (!CanDobon(m.Player.Hand)) {
+        view_.SetSysMsg("ドボンできません");
+        return;
+    }
+    DobonCalled = kTrue;
+    DobonBy = kHumanSeat;
+    if (events_) events_->OnDobon(kHumanSeat, m.Turn);
+    for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+    dialogs_.Message(m.Player.Name + "が" + m.Enemies[static_cast<std::size_t>(m.Turn)].Name + "にドボン上がり！",
+                     MessageIcon::None);
+}
+
+void Game::PlayerChooseSuit(int suit) {
+    if (suit < 0 || suit > 3) return;
+    SetSuit(suit);
+    if (events_) events_->OnSuitNamed(suit);
+    view_.ShowSuitChoice(false);
+    view_.ShowTopCard(Match.Top);
+    Match.Turn = static_cast<std::int16_t>(NextTurn(Match.Turn));
+    RunTurns();
+}
+
+bool Game::CheckQuit(std::int16_t& flag) {
+    if (flag == kFalse) return false;
+    flag = kFalse;
+    WritePlayer(folders_, dialogs_, Match.Player);
+    WriteGame(folders_, dialogs_, Match);
+    view_.CloseTableAndQuit();
+    return true;
+}
+
+void Game::RequestClose() {
+    QuitRequested = kTrue;
+    if (Match.Turn == kHumanSeat) {
+        std::int16_t now = kTrue;
+        CheckQuit(now);
+        return;
+    }
+    // During the opponents' turns: the window goes away at once, the pause ends, and the turn loop
+    // completes the opponent's turn and saves at its next check.
+    view_.HideTableForQuit();
+    pause_.Cancel();
+}
+
+void Game::ResumeRound() {
+    MatchData& m = Match;
+    m.Player.LastPlayed = clock_();
+    m.Player.InProgress = kTrue;
+    DobonCalled = kFalse;
+
+    view_.CloseStartup();
+    view_.OpenTable();
+    view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
+    view_.SetSerifu("");
+    view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+    view_.SetDeckCount(std::to_string(m.Deck.Size()));
+    for (int seat = 0; seat < kOpponents; ++seat) {
+        view_.HideTurnMark(seat);
+        view_.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
+        view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
+    }
+    view_.ShowPlayerHand(m.Player.Hand);
+    view_.ShowTopCard(m.Top);
+    view_.ClearPreviousCard();
+    view_.ShowTable();
+    RunTurns();
+}
+
+}  // namespace pelmora

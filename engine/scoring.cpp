@@ -1,0 +1,206 @@
+// The end of a round and of a match: the 2 penalty, counting the hands, the Dobon tripling and
+// credit, the score sheet, the close decision, the final ranking and clearing the match.
+#include "engine/scoring.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/game_events.h"
+
+namespace pelmora {
+
+namespace {
+
+constexpr int kMaxPoints = 32767;
+
+int BasePoints(int rank) {
+    if (rank == 1) return 15;
+    if (rank >= 2 && rank <= 10) return rank;
+    if (rank == 11) return 20;
+    if (rank == 12 || rank == 13) return 10;
+    return 0;
+}
+
+int Clamp16(long long value) { return static_cast<int>(std::clamp<long long>(value, -kMaxPoints, kMaxPoints)); }
+
+}  // namespace
+
+HandPoints CountHand(const CardStack& hand) {
+    HandPoints result;
+    long long multiplier = 1;
+    for (int k = 1; k <= hand.Size(); ++k) {
+        const int rank = hand.Cards(k).Rank;
+        result.base += BasePoints(rank);
+        // Only a damaged hand holds more than four Js; the doubling stops where no 16-bit sum can
+        // follow it.
+        if (rank == 11 && multiplier <= kMaxPoints) multiplier *= 2;
+    }
+    result.multiplier = static_cast<int>(multiplier);
+    result.points = Clamp16(static_cast<long long>(result.base) * multiplier);
+    return result;
+}
+
+int ResultSlot(int roundPoints) {
+    if (roundPoints < 0) return kSerifuBigWin;
+    if (roundPoints == 0) return kSerifuWin;
+    if (roundPoints <= 100) return kSerifuLoss;
+    return kSerifuBigLoss;
+}
+
+std::array<int, 4> RankSeats(const std::array<int, 4>& totals) {
+    std::array<int, 4> seats{0, 1, 2, 3};
+    std::array<int, 4> values = totals;
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::size_t smallest = i;
+        for (std::size_t j = i; j < 4; ++j)
+            if (values[j] < values[smallest]) smallest = j;
+        std::swap(seats[i], seats[smallest]);
+        std::swap(values[i], values[smallest]);
+    }
+    return seats;
+}
+
+std::int16_t AddSaturated(std::int16_t a, int b) {
+    return static_cast<std::int16_t>(std::clamp(static_cast<int>(a) + b, -32768, kMaxPoints));
+}
+
+void Game::ScoreRound(int loser, int winner) {
+    MatchData& m = Match;
+    // A Dobon names two seats; anything else is a round ended by going out.
+    const bool dobon = loser >= 0 && loser <= kHumanSeat && winner >= 0 && winner <= kHumanSeat;
+
+    std::array<CardStack*, 4> hands{&m.Enemies[0].Hand, &m.Enemies[1].Hand, &m.Enemies[2].Hand, &m.Player.Hand};
+    std::array<std::string, 4> names{m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name, m.Player.Name};
+
+    // The 2 penalty: two cards per 2 held, for every seat but the caller of a Dobon. The cards drawn
+    // for it are not examined.
+    for (int seat = 0; seat <= kHumanSeat; ++seat) {
+        if (dobon && seat == winner) continue;
+        CardStack& hand = *hands[static_cast<std::size_t>(seat)];
+        const int n = hand.Size();
+        const int before = n;
+        bool anyTwo = false;
+        for (int k = 1; k <= n; ++k) {
+            if (hand.Cards(k).Rank != 2) continue;
+            anyTwo = true;
+            dialogs_.Message(names[static_cast<std::size_t>(seat)] + " ２があるので２枚ひきます。", MessageIcon::None);
+            DrawCard(hand);
+            DrawCard(hand);
+            if (seat == kHumanSeat) view_.ShowPlayerHand(hand);
+            else view_.RevealEnemyHand(seat, hand);
+        }
+        if (anyTwo && events_) {
+            std::vector<Card> cards;
+            for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
+            events_->OnPenaltyDraw(seat, cards);
+        }
+    }
+
+    ScoreSheetTexts sheet;
+    std::array<int, 4> points{};
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        const HandPoints counted = CountHand(*hands[seat]);
+        sheet.Name[seat] = names[seat];
+        sheet.Kihon[seat] = std::to_string(counted.base);
+        sheet.J[seat] = "×" + std::to_string(counted.multiplier);
+        points[seat] = counted.points;
+    }
+    if (dobon) {
+        const auto l = static_cast<std::size_t>(loser);
+        const auto w = static_cast<std::size_t>(winner);
+        sheet.Kihon[w] = "0";
+        points[l] = Clamp16(3LL * points[l]);
+        points[w] = -points[l];
+        sheet.Dobon[l] = "×3";
+    }
+    for (std::size_t seat = 0; seat < 4; ++seat) sheet.Gokei[seat] = std::to_string(points[seat]);
+
+    for (std::size_t seat = 0; seat < 3; ++seat) {
+        EnemyData& opponent = m.Enemies[seat];
+        opponent.TotalPoints = AddSaturated(opponent.TotalPoints, points[seat]);
+        sheet.Line[seat] = opponent.Name + ":" + opponent.Serifu[static_cast<std::size_t>(ResultSlot(points[seat]))] +
+                           ":" + std::to_string(opponent.TotalPoints);
+    }
+    m.Player.TotalPoints = AddSaturated(m.Player.TotalPoints, points[3]);
+    sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
+
+    if (events_) {
+        RoundScore score;
+        score.loser = loser;
+        score.winner = winner;
+        for (std::size_t seat = 0; seat < 4; ++seat) {
+            score.hands[seat] = *hands[seat];
+            score.points[seat] = static_cast<std::int16_t>(points[seat]);
+        }
+        score.totals = {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints,
+                        m.Player.TotalPoints};
+        events_->OnScore(score);
+    }
+
+    view_.EnableTable(false);
+    view_.ShowScoreSheet(sheet);
+}
+
+void Game::CloseScoreSheet() {
+    const MatchData& m = Match;
+    int over = 0;
+    for (const EnemyData& opponent : m.Enemies) over += opponent.TotalPoints > kMatchEndTotal ? 1 : 0;
+    over += m.Player.TotalPoints > kMatchEndTotal ? 1 : 0;
+    if (over == 0) {
+        view_.EnableTable(true);
+        StartRound();
+        view_.CloseScoreSheet();
+        return;
+    }
+    EndMatch();
+}
+
+void Game::EndMatch() {
+    MatchData& m = Match;
+    const std::array<int, 4> ranking = RankSeats(
+        {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints, m.Player.TotalPoints});
+    std::array<std::string, 4> names;
+    for (std::size_t place = 0; place < 4; ++place) {
+        const int seat = ranking[place];
+        if (seat == kHumanSeat) {
+            names[place] = m.Player.Name;
+            m.Player.Placings[place] = AddSaturated(m.Player.Placings[place], 1);
+        } else {
+            names[place] = m.Enemies[static_cast<std::size_t>(seat)].Name;
+        }
+    }
+    if (events_) events_->OnMatchEnd(ranking);
+    dialogs_.Message("ゲーム終了\r\n優勝：" + names[0] + "\r\n２位：" + names[1] + "\r\n３位；" + names[2] +
+                         "\r\n４位：" + names[3],
+                     MessageIcon::None);
+    ResetMatch();
+    view_.CloseTable();
+    view_.CloseScoreSheet();
+    // Closing the table here is no request to leave: a match started later in this run plays on.
+    QuitRequested = kFalse;
+    dialogs_.Message("タイトルに戻ります。続ける際はロードゲームしてください。", MessageIcon::None);
+    view_.ShowStartup();
+}
+
+void Game::ResetMatch() {
+    MatchData& m = Match;
+    // The saved match is named after the player; a name that is no plain name never named a file.
+    if (IsPlainName(m.Player.Name)) {
+        std::error_code ec;
+        const std::filesystem::path saved = folders_.Games() / m.Player.Name;
+        // A saved match that cannot be deleted is harmless: the player file below says that no
+        // match is in progress, so it is never read.
+        if (std::filesystem::exists(saved, ec)) std::filesystem::remove(saved, ec);
+    }
+    m.Player.TotalPoints = 0;
+    m.Player.InProgress = kFalse;
+    m.Player.Hand = CardStack{};
+    WritePlayer(folders_, dialogs_, m.Player);
+    Match = MatchData{};
+    DobonCalled = kFalse;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,91 @@
+#include "opponents/decisions.h"
+
+#include <string>
+
+#include "engine/game.h"
+
+namespace pelmora {
+
+namespace {
+
+using Order = std::array<std::int16_t, kPreferenceSlots>;
+
+// Rank orders of strategies 0..3.
+constexpr std::array<Order, 4> kOrders{{
+    {1, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2},
+    {1, 11, 10, 2, 8, 13, 12, 9, 7, 6, 5, 4, 3},
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+    {1, 11, 10, 2, 8, 13, 12, 9, 7, 6, 5, 4, 3},
+}};
+
+// One of two with equal chance: `first` on 0, `second` on 1.
+int EitherOf(int first, int second, Random& random) { return PickBelow(random, 2) == 0 ? first : second; }
+
+}  // namespace
+
+int ChooseStrategy(const MatchData& match, int seat, Random& random) {
+    if (seat < 0 || seat >= kOpponents) return kStrategyPlain;
+    const EnemyData& self = match.Enemies[static_cast<std::size_t>(seat)];
+    int strategy = kStrategyPlain;
+    if (Roll(random) < self.AimHigh) strategy = kStrategyAimHigh;
+    // The skip and play-again flags are clear whenever an opponent's turn begins, so the next two
+    // seats are the plain next seats in the current direction.
+    const bool forward = match.Forward != kFalse;
+    const int next = SeatAfter(seat, forward, false);
+    if (HandCountOf(match, next) < 2) strategy = kStrategyNextShort;
+    const int afterNext = SeatAfter(next, forward, false);
+    if (HandCountOf(match, afterNext) < 2) strategy = kStrategyAfterNextShort;
+    for (int k = 0; k < 4; ++k) {
+        if (HandCountOf(match, k) < 3 && Roll(random) < self.Timidity) {
+            strategy = kStrategyTimid;
+            break;
+        }
+    }
+    return strategy;
+}
+
+void SetPreference(int strategy, EnemyData& opponent) {
+    if (strategy < 0 || strategy >= static_cast<int>(kOrders.size())) return;
+    opponent.Preference = kOrders[static_cast<std::size_t>(strategy)];
+}
+
+int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
+    for (const std::int16_t rank : preference) {
+        if (rank < 1 || rank > 13) continue;
+        for (int j = 1; j <= hand.Size(); ++j) {
+            if (hand.Cards(j).Rank == rank && Fits(hand.Cards(j), top)) return j;
+        }
+    }
+    return 0;
+}
+
+int PickSuit(const CardStack& hand, Random& random) {
+    std::array<int, 4> count{};
+    static const std::array<std::string, 4> kMarks{"S", "C", "H", "D"};
+    for (int k = 1; k <= hand.Size(); ++k) {
+        for (std::size_t suit = 0; suit < kMarks.size(); ++suit) {
+            if (hand.Cards(k).SuitMark == kMarks[suit]) ++count[suit];
+        }
+    }
+    const auto better = [&](int first, int second) {
+        const int a = count[static_cast<std::size_t>(first)];
+        const int b = count[static_cast<std::size_t>(second)];
+        if (a > b) return first;
+        if (b > a) return second;
+        return EitherOf(first, second, random);
+    };
+    const int black = better(0, 1);
+    const int red = better(2, 3);
+    return better(black, red);
+}
+
+int FindDobonCaller(const MatchData& match, int playedBy, Random& random) {
+    for (int f = 0; f < kOpponents; ++f) {
+        if (f == playedBy) continue;
+        const EnemyData& other = match.Enemies[static_cast<std::size_t>(f)];
+        if (DobonFits(other.Hand, match.Top) && Roll(random) > other.Carelessness) return f;
+    }
+    return -1;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,123 @@
+// A saved match may hold any value in any field. Resumed, it plays on: no value makes the engine
+// read or write outside a pile, a seat or a table (the sanitizer build checks every access).
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/game.h"
+#include "human_bot.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+using testing::C;
+using testing::CallbackPause;
+using testing::FakeDialogs;
+using testing::HumanBot;
+using testing::RecordingView;
+using testing::SeatPlayers;
+using testing::TempFolder;
+
+struct Damage {
+    const char* name;
+    std::function<void(MatchData&)> apply;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
+class DamagedMatchTest : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedMatchTest, PlaysOnWithoutLeavingItsTables) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path() / "dobondata");
+    RecordingView view;
+    FakeDialogs dialogs;
+    SeededRandom random(99);
+    CallbackPause pause;
+    Game game(view, dialogs, random, pause, DataFolders(folder.path()));
+    HumanBot bot(game, view, 3);
+    pause.onWait = [&] { bot.InPause(); };
+    SeatPlayers(game.Match);
+    for (EnemyData& e : game.Match.Enemies) e.Carelessness = 30;
+    game.StartRound();
+    game.Match.Turn = 1;
+    GetParam().apply(game.Match);
+
+    game.ResumeRound();
+    for (int step = 0; step < 400 && !view.startupShown; ++step) {
+        const MatchData& m = game.Match;
+        ASSERT_GE(m.Turn, 0);
+        ASSERT_LE(m.Turn, 3);
+        bot.Act();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        view.calls.clear();
+        dialogs.messages.clear();
+    }
+}
+
+Card Blank(int rank, int suit, const char* suitMark, const char* rankMark) {
+    Card card;
+    card.Rank = static_cast<std::int16_t>(rank);
+    card.Suit = static_cast<std::int16_t>(suit);
+    card.SuitMark = suitMark;
+    card.RankMark = rankMark;
+    return card;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedMatchTest,
+    ::testing::Values(
+        Damage{"Turn 9", [](MatchData& m) { m.Turn = 9; }},
+        Damage{"Turn -1", [](MatchData& m) { m.Turn = -1; }},
+        Damage{"an opponent's Count 60", [](MatchData& m) { m.Enemies[1].Hand.Count = 60; }},
+        Damage{"an opponent's Count -4", [](MatchData& m) { m.Enemies[0].Hand.Count = -4; }},
+        Damage{"the human's Count 30",
+               [](MatchData& m) {
+                   m.Player.Hand.Count = 30;
+                   m.Turn = 3;
+               }},
+        Damage{"the human's Count -7", [](MatchData& m) { m.Player.Hand.Count = -7; }},
+        Damage{"deck Count 70 and discard Count -3",
+               [](MatchData& m) {
+                   m.Deck.Count = 70;
+                   m.Discard.Count = -3;
+               }},
+        Damage{"an opponent owes 32767 and holds a 2",
+               [](MatchData& m) {
+                   m.PendingDraw = 32767;
+                   PushCard(m.Enemies[1].Hand, C("H2"));
+               }},
+        Damage{"the human owes 32767",
+               [](MatchData& m) {
+                   m.PendingDraw = 32767;
+                   m.Turn = 3;
+               }},
+        Damage{"PendingDraw -5", [](MatchData& m) { m.PendingDraw = -5; }},
+        Damage{"Top of rank 99 and suit 7", [](MatchData& m) { m.Top = Blank(99, 7, "Z", "99"); }},
+        Damage{"Top of rank -3 and suit -2", [](MatchData& m) { m.Top = Blank(-3, -2, "", ""); }},
+        Damage{"Preference beyond the ranks",
+               [](MatchData& m) {
+                   for (EnemyData& e : m.Enemies) e.Preference = {99, -3, 0, 14, 32767, -32768, 1, 2, 3, 4, 5, 6, 7};
+               }},
+        Damage{"cards of rank 0, 40 and -1 in hands",
+               [](MatchData& m) {
+                   m.Enemies[1].Hand.Cards(1) = Blank(0, 0, "S", "");
+                   m.Enemies[2].Hand.Cards(2) = Blank(40, 3, "D", "40");
+                   m.Player.Hand.Cards(1) = Blank(-1, 9, "Q", "?");
+               }},
+        Damage{"Forward 5 and the flags 7", [](MatchData& m) {
+                   m.Forward = 5;
+                   m.SkipNext = 7;
+                   m.PlayAgain = 7;
+               }},
+        Damage{"totals at the 16-bit edge",
+               [](MatchData& m) {
+                   m.Enemies[0].TotalPoints = 32767;
+                   m.Enemies[1].TotalPoints = -32768;
+                   m.Player.TotalPoints = 32767;
+                   m.Player.Placings = {32767, 32767, 32767, 32767};
+               }}));
+
+}  // namespace
+}  // namespace pelmora

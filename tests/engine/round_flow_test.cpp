@@ -1,0 +1,404 @@
+// The round after the deal: the turn loop with its pause, the human's actions, Dobon calls on both
+// sides, leaving the table (which saves the match) and resuming a saved match.
+//
+// Unless a test scripts them, every random value is 0: opponents follow strategy 0, speak their first
+// variant, never turn timid and never call Dobon (Carelessness 100).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/game.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+using testing::C;
+using testing::GameRig;
+using testing::Pile;
+
+class RoundFlowTest : public ::testing::Test {
+protected:
+    // The human to move on `top`. Opponents hold hands of clubs and diamonds that add up to 40
+    // unless a test gives them others; the deck has ten cards.
+    void SetTable(const char* top, CardStack human) {
+        MatchData& m = rig.match();
+        m.Forward = kTrue;
+        m.Turn = kHumanSeat;
+        m.Top = C(top);
+        m.Player.Hand = std::move(human);
+        m.Enemies[0].Hand = Pile({"CK", "CQ", "C9", "C6", "C3"});
+        m.Enemies[1].Hand = Pile({"DK", "DQ", "D9", "D6", "D3"});
+        m.Enemies[2].Hand = Pile({"CJ", "DJ", "C7", "D7", "C4"});
+        m.Deck = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D4"});
+        m.Discard = Pile({"S2"});
+    }
+    MatchData Saved() {
+        MatchData saved;
+        saved.Player.Name = "Taro";
+        testing::FakeDialogs quiet;
+        EXPECT_TRUE(ReadGame(rig.game.Folders(), quiet, saved));
+        return saved;
+    }
+    int Count(const std::string& prefix) const {
+        int n = 0;
+        for (const auto& call : rig.view.calls) n += call.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    GameRig rig;
+};
+
+TEST_F(RoundFlowTest, ACardThatDoesNotFitIsRefusedAndTheHumanPlaysOn) {
+    SetTable("S3", Pile({"H4", "S5"}));
+    const MatchData before = rig.match();
+    rig.game.PlayerPlay(1, true);
+    EXPECT_EQ(rig.match(), before);
+    EXPECT_EQ(rig.view.calls, std::vector<std::string>{"SetSysMsg そのカードは出せません"});
+}
+
+struct EffectCase {
+    const char* card;
+    int firstSeat;
+    const char* message;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.card; }
+
+class HumanEffectTest : public RoundFlowTest, public ::testing::WithParamInterface<EffectCase> {};
+
+TEST_P(HumanEffectTest, TheHumansCardDecidesWhoMovesNextAndWhatTheMessageSays) {
+    SetTable("S3", Pile({GetParam().card, "H4"}));
+    rig.game.PlayerPlay(1, true);
+    const int sysMsg = rig.view.Find("SetSysMsg");
+    ASSERT_GE(sysMsg, 0);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(sysMsg)], std::string("SetSysMsg ") + GetParam().message);
+    const int mark = rig.view.Find("ShowTurnMark");
+    ASSERT_GE(mark, 0);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(mark)], "ShowTurnMark " + std::to_string(GetParam().firstSeat) + " red");
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+    EXPECT_EQ(rig.view.sysMsg, "あなたの番です");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranks, HumanEffectTest,
+                         ::testing::Values(EffectCase{"S9", 0, ""}, EffectCase{"S8", 2, "リバース！"},
+                                           EffectCase{"S10", 1, "スキップ！"}));
+
+TEST_F(RoundFlowTest, AnAceGivesTheHumanTheNextTurnAtOnce) {
+    SetTable("S3", Pile({"SA", "H4"}));
+    rig.game.PlayerPlay(1, true);
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+    EXPECT_EQ(rig.match().PlayAgain, kFalse);
+    EXPECT_EQ(Count("ShowTurnMark"), 0);
+    EXPECT_GE(rig.view.Find("SetSysMsg もう一枚出してください。"), 0);
+    EXPECT_EQ(rig.view.sysMsg, "あなたの番です");
+    EXPECT_TRUE(rig.pause.waits.empty());
+}
+
+TEST_F(RoundFlowTest, TheHumansTwoOnAPendingDrawPassesOnTwoCardsNotDouble) {
+    SetTable("C2", Pile({"H2", "S9"}));
+    rig.match().PendingDraw = 4;
+    rig.game.PlayerPlay(1, true);
+    // Opponent 0 holds no 2 and takes what is owed: the count starts its line.
+    EXPECT_GE(rig.view.Find("ShowTurnMark 0 blue"), 0);
+    EXPECT_GE(rig.view.Find("SetSerifu Ako:\r\n2a3"), 0);
+    EXPECT_EQ(rig.match().Enemies[0].Hand.Count, 7);
+}
+
+// Opponent 2 plays its 2; the human holds none, takes two cards and passes at once.
+TEST_F(RoundFlowTest, APendingDrawWithoutATwoIsTakenAndTheTurnPassesAtOnce) {
+    SetTable("S5", Pile({"H4", "D6"}));
+    MatchData& m = rig.match();
+    m.Enemies[2].Hand = Pile({"H9", "S2", "HK"});
+    m.Turn = 2;
+    rig.game.RunTurns();
+
+    EXPECT_EQ(m.Player.Hand, Pile({"H4", "D6", "H3", "H4"}));
+    EXPECT_EQ(m.PendingDraw, 0);
+    const int twos = rig.view.Find("EnableTwos false");
+    const int shown = rig.view.Find("ShowPlayerHand H4 D6 H3 H4");
+    const int total = rig.view.Find("SetHandTotal 17");
+    const int nextOpponent = rig.view.Find("ShowTurnMark 0");
+    ASSERT_GE(twos, 0);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer 0 2");
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos + 1)], "SetSysMsg ");
+    EXPECT_LT(twos, shown);
+    EXPECT_LT(shown, total);
+    EXPECT_LT(total, nextOpponent) << "the hand total is shown before the next opponent moves";
+    EXPECT_EQ(Count("EnablePlayer -1"), 1) << "only the human's next real turn enables the cards";
+}
+
+TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
+    SetTable("C2", Pile({"D5", "H2"}));
+    rig.match().PendingDraw = 2;
+    rig.game.DobonCalled = kTrue;
+    rig.game.ResumeRound();
+
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"2を出してください。"});
+    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_EQ(rig.match().Player.LastPlayed, rig.now);
+    EXPECT_EQ(rig.match().Player.InProgress, kTrue);
+    const std::vector<std::string> expected{
+        "CloseStartup", "OpenTable", "SetNames Ako,Bun,Chie,Taro", "SetSerifu ", "SetHandTotal 7",
+        "SetDeckCount 10",
+        "HideTurnMark 0", "ShowEnemyHand 0 5", "ShowFace 0 a.bmp",
+        "HideTurnMark 1", "ShowEnemyHand 1 5", "ShowFace 1 b.bmp",
+        "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
+        "ShowPlayerHand D5 H2", "ShowTopCard C2", "ClearPreviousCard", "ShowTable",
+        // The human's turn: only the 2s take clicks, "カード" stays off.
+        "SetHandTotal 7", "EnablePlayer 0 2", "EnableTwos true", "EnableDobon false",
+        "SetSysMsg あなたの番です", "SetSerifu "};
+    EXPECT_EQ(rig.view.calls, expected);
+}
+
+TEST_F(RoundFlowTest, AResumedMatchAtAnOpponentsTurnLetsTheOpponentsMoveFirst) {
+    SetTable("S3", Pile({"H4", "D6"}));
+    rig.match().Turn = 1;
+    rig.game.ResumeRound();
+    const int show = rig.view.Find("ShowTable");
+    const int firstMsg = rig.view.Find("SetSysMsg");
+    EXPECT_LT(show, firstMsg);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(firstMsg)], "SetSysMsg ") << "empty until the human's turn";
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(rig.view.Find("ShowTurnMark"))], "ShowTurnMark 1 red");
+    EXPECT_EQ(rig.pause.waits, (std::vector<int>{1000, 1000}));
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+}
+
+TEST_F(RoundFlowTest, EveryPauseLastsTheTurnInterval) {
+    SetTable("S3", Pile({"S9", "H4"}));
+    rig.game.PlayerPlay(1, true);
+    EXPECT_EQ(rig.pause.waits, (std::vector<int>{1000, 1000, 1000}));
+    rig.game.TurnInterval = 800;
+    rig.pause.waits.clear();
+    rig.game.PlayerDraw();
+    EXPECT_EQ(rig.pause.waits, (std::vector<int>{800, 800, 800}));
+}
+
+TEST_F(RoundFlowTest, DrawingWithTwentyCardsPassesTheTurnAllTheSame) {
+    CardStack hand;
+    for (int n = 1; n <= 20; ++n) PushCard(hand, NewCard(n + 26));
+    SetTable("S3", hand);
+    const int deck = rig.match().Deck.Count;
+    rig.game.PlayerDraw();
+    EXPECT_EQ(rig.match().Player.Hand.Count, 20);
+    EXPECT_GE(rig.view.Find("ShowTurnMark 0"), 0);
+    EXPECT_LE(rig.match().Deck.Count, deck);
+}
+
+// Opponent 0 and opponent 2 both hold 8 when the human plays an 8; opponent 0 is never careless
+// enough, opponent 2 always calls.
+TEST_F(RoundFlowTest, OpponentsCallDobonOnTheHumansCardInSeatOrder) {
+    SetTable("S3", Pile({"S8", "H4"}));
+    MatchData& m = rig.match();
+    m.Enemies[0].Hand = Pile({"S3", "C5"});
+    m.Enemies[2].Hand = Pile({"H8"});
+    m.Enemies[2].Carelessness = 0;
+    std::vector<std::size_t> callsAtMessage;
+    rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
+
+    rig.game.PlayerPlay(1, true);
+
+    EXPECT_EQ(rig.random.taken, 2) << "opponent 0 rolled first";
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Chie:c13", "ChieがTaroにドボン上がり!"}));
+    EXPECT_EQ(m.Forward, kFalse) << "the 8's effect stays set";
+    EXPECT_EQ(Count("ShowPlayerHand"), 0) << "the hand display still shows the card just played";
+    const std::vector<std::string> expected{"KeepPreviousTop", "ShowTopCard S8", "RevealEnemyHand 0 S3 C5",
+                                            "RevealEnemyHand 1 DK DQ D9 D6 D3", "RevealEnemyHand 2 H8",
+                                            "EnableTable false", "ShowScoreSheet"};
+    EXPECT_EQ(rig.view.calls, expected);
+    EXPECT_EQ(callsAtMessage, std::vector<std::size_t>({2, 2}));
+    EXPECT_EQ(rig.view.sheet.Dobon[3], "×3");
+    EXPECT_EQ(rig.view.sheet.Gokei[3], "12");   // H4 × 3
+    EXPECT_EQ(rig.view.sheet.Gokei[2], "-12");
+}
+
+TEST_F(RoundFlowTest, ADobonOnTheHumansLastCardWinsOverGoingOut) {
+    SetTable("S3", Pile({"S7"}));
+    rig.match().Enemies[1].Hand = Pile({"H7"});
+    rig.match().Enemies[1].Carelessness = 0;
+    rig.game.PlayerPlay(1, true);
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Bun:b13", "BunがTaroにドボン上がり!"}));
+    EXPECT_EQ(rig.view.sheet.Dobon[3], "×3");
+    EXPECT_EQ(rig.view.sheet.Gokei[3], "0");
+    EXPECT_EQ(rig.view.sheet.Line[1], "Bun:b14:0") << "a Dobon worth nothing is a plain win";
+}
+
+TEST_F(RoundFlowTest, AJAsTheHumansLastCardEndsTheRoundWithoutASuit) {
+    SetTable("S3", Pile({"SJ"}));
+    std::vector<std::size_t> callsAtMessage;
+    rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
+    rig.game.PlayerPlay(1, true);
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Taroの勝利！"});
+    EXPECT_EQ(Count("ShowSuitChoice"), 0);
+    const std::vector<std::string> expected{
+        "KeepPreviousTop", "ShowTopCard SJ", "ShowPlayerHand ", "RevealEnemyHand 0 CK CQ C9 C6 C3",
+        "RevealEnemyHand 1 DK DQ D9 D6 D3", "RevealEnemyHand 2 CJ DJ C7 D7 C4", "EnableTable false", "ShowScoreSheet"};
+    EXPECT_EQ(rig.view.calls, expected);
+    EXPECT_EQ(callsAtMessage, std::vector<std::size_t>{6});
+    EXPECT_EQ(rig.view.sheet.Dobon, (std::array<std::string, 4>{}));
+    EXPECT_EQ(rig.view.sheet.Gokei[3], "0");
+}
+
+TEST_F(RoundFlowTest, AJAsksForASuitAndTheChosenSuitLiesOnTheTable) {
+    SetTable("S3", Pile({"SJ", "H4"}));
+    rig.game.PlayerPlay(1, true);
+    EXPECT_TRUE(rig.view.suitChoiceShown);
+    EXPECT_EQ(rig.view.sysMsg, "変えたい色を選んでください。");
+    EXPECT_EQ(rig.view.calls.back(), "ShowSuitChoice true");
+    EXPECT_EQ(rig.view.calls[rig.view.calls.size() - 2], "EnablePlayer 0 1");
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+
+    rig.view.calls.clear();
+    rig.game.PlayerChooseSuit(3);
+    EXPECT_FALSE(rig.view.suitChoiceShown);
+    EXPECT_EQ(rig.view.calls[0], "ShowSuitChoice false");
+    EXPECT_EQ(rig.view.calls[1], "ShowTopCard SJ");
+    EXPECT_EQ(Count("ShowTurnMark"), 3) << "the opponents move after the suit is named";
+}
+
+TEST_F(RoundFlowTest, ASuitOutsideTheFourIsIgnored) {
+    SetTable("S3", Pile({"SJ", "H4"}));
+    rig.game.PlayerPlay(1, true);
+    const MatchData before = rig.match();
+    rig.view.calls.clear();
+    rig.game.PlayerChooseSuit(4);
+    EXPECT_EQ(rig.match(), before);
+    EXPECT_TRUE(rig.view.calls.empty());
+}
+
+// Opponent 0 plays the 5 of spades; the human holds 2 and 3.
+TEST_F(RoundFlowTest, TheHumansDobonInThePauseIsScoredWhenThePauseEnds) {
+    SetTable("S3", Pile({"H2", "D3"}));
+    MatchData& m = rig.match();
+    m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+    m.Turn = 0;
+    rig.pause.Then([&] {
+        EXPECT_TRUE(rig.view.dobonEnabled);
+        rig.game.PlayerDobon();
+        rig.game.PlayerDobon();  // a second click repeats the call
+    });
+
+    rig.game.RunTurns();
+
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>(2, "TaroがAkoにドボン上がり！"))
+        << "the human's own 2 brings no penalty";
+    EXPECT_EQ(rig.pause.waits.size(), 1u);
+    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_EQ(rig.view.sheet.Dobon[0], "×3");
+    EXPECT_EQ(rig.view.sheet.Kihon[3], "0");
+    EXPECT_EQ(rig.view.sheet.Gokei[0], "60");
+    EXPECT_EQ(rig.view.sheet.Gokei[3], "-60");
+    EXPECT_EQ(m.Player.TotalPoints, -60);
+    EXPECT_EQ(m.Turn, 0);
+}
+
+TEST_F(RoundFlowTest, TheHumansCallReplacesAnOpponentsCallOnTheSameCard) {
+    SetTable("S3", Pile({"H2", "D3"}));
+    MatchData& m = rig.match();
+    m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+    m.Enemies[2].Hand = Pile({"C5"});
+    m.Enemies[2].Carelessness = 0;
+    m.Turn = 0;
+    rig.pause.Then([&] { rig.game.PlayerDobon(); });
+    rig.game.RunTurns();
+    EXPECT_EQ(rig.view.sheet.Gokei[3], "-60");
+    EXPECT_EQ(rig.view.sheet.Kihon[3], "0");
+    EXPECT_EQ(rig.view.sheet.Gokei[2], "5") << "opponent 2's call no longer counts";
+}
+
+TEST_F(RoundFlowTest, ADobonThatDoesNotFitIsRefusedAndPlayGoesOn) {
+    SetTable("S3", Pile({"H2", "D4"}));
+    rig.match().Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+    rig.match().Turn = 0;
+    rig.pause.Then([&] { rig.game.PlayerDobon(); });
+    rig.game.RunTurns();
+    EXPECT_GE(rig.view.Find("SetSysMsg ドボンできません"), 0);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_FALSE(rig.view.scoreSheetShown);
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+}
+
+TEST_F(RoundFlowTest, DobonIsDisabledInThePauseAfterAnOpponentOnlyDrew) {
+    SetTable("S5", Pile({"H2", "D3"}));  // adds up to 5, the card of an earlier seat
+    rig.match().Enemies[0].Hand = Pile({"H4", "H6", "D7"});
+    rig.match().Turn = 0;
+    bool enabled = true;
+    rig.pause.Then([&] { enabled = rig.view.dobonEnabled; });
+    rig.game.RunTurns();
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(RoundFlowTest, AnOpponentGoingOutIsScoredEvenWhenItsLastCardWasCalledOn) {
+    SetTable("S3", Pile({"H4", "D6"}));
+    MatchData& m = rig.match();
+    m.Enemies[0].Hand = Pile({"S5"});
+    m.Enemies[2].Hand = Pile({"C5"});
+    m.Enemies[2].Carelessness = 0;
+    m.Turn = 0;
+    rig.game.RunTurns();
+    EXPECT_EQ(rig.dialogs.Texts(),
+              std::vector<std::string>({"Chie:c13", "ChieがAkoにドボン上がり!", "Akoの勝利!"}));
+    EXPECT_TRUE(rig.pause.waits.empty());
+    EXPECT_EQ(rig.view.sheet.Dobon, (std::array<std::string, 4>{}));
+    EXPECT_EQ(rig.view.sheet.Gokei[0], "0");
+    EXPECT_EQ(rig.view.sheet.Gokei[2], "5");
+    EXPECT_EQ(rig.game.DobonCalled, kTrue) << "the dropped call waits for the next deal";
+    rig.game.CloseScoreSheet();
+    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+}
+
+TEST_F(RoundFlowTest, ClosingAtTheHumansTurnSavesAtOnce) {
+    SetTable("S3", Pile({"H4", "D6"}));
+    rig.game.RequestClose();
+    EXPECT_TRUE(rig.view.quit);
+    EXPECT_EQ(rig.view.Find("HideTableForQuit"), -1);
+    const MatchData saved = Saved();
+    EXPECT_EQ(saved, rig.match());
+    EXPECT_EQ(saved.Turn, kHumanSeat);
+    PlayerData player = ReadPlayer(rig.game.Folders(), rig.dialogs, "Taro");
+    EXPECT_EQ(player, rig.match().Player);
+}
+
+TEST_F(RoundFlowTest, ClosingDuringAPauseCompletesTheOpponentsTurnThenSaves) {
+    SetTable("S3", Pile({"S9", "H4"}));
+    rig.pause.Then([&] { rig.game.RequestClose(); });
+    rig.game.PlayerPlay(1, true);
+
+    EXPECT_EQ(rig.pause.cancels, 1);
+    EXPECT_EQ(Count("ShowTurnMark"), 1) << "no further opponent moves";
+    const int hidden = rig.view.Find("HideTableForQuit");
+    const int unmark = rig.view.Find("HideTurnMark 0");
+    ASSERT_GE(hidden, 0);
+    EXPECT_LT(hidden, unmark) << "the window goes at once; the turn completes after";
+    EXPECT_EQ(rig.view.calls.back(), "CloseTableAndQuit");
+    EXPECT_EQ(rig.game.QuitRequested, kFalse);
+    const MatchData saved = Saved();
+    EXPECT_EQ(saved.Turn, 1) << "the saved Turn has moved on";
+    EXPECT_EQ(saved, rig.match());
+}
+
+TEST_F(RoundFlowTest, ClosingAfterTheHumansDobonScoresFirstAndSavesInTheNextRound) {
+    SetTable("S3", Pile({"H2", "D3"}));
+    rig.match().Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+    rig.match().Turn = 0;
+    rig.pause.Then([&] {
+        rig.game.PlayerDobon();
+        rig.game.RequestClose();
+    });
+    rig.game.RunTurns();
+
+    EXPECT_TRUE(rig.view.scoreSheetShown);
+    EXPECT_FALSE(rig.view.quit);
+    EXPECT_FALSE(std::filesystem::exists(rig.folder.path() / "GameData" / "Taro"));
+    EXPECT_EQ(rig.game.QuitRequested, kTrue);
+
+    rig.game.CloseScoreSheet();  // the next round is dealt
+    rig.view.calls.clear();
+    rig.game.PlayerDraw();
+    EXPECT_TRUE(rig.view.quit);
+    EXPECT_EQ(Count("ShowTurnMark"), 0) << "saved at the first check, before opponent 0 moves";
+    EXPECT_EQ(Saved().Turn, 0);
+    EXPECT_EQ(Saved().Player.TotalPoints, -60);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,304 @@
+// The table rules: drawing, playing, what fits, Dobon, the next seat, naming a suit, dealing.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/game.h"
+#include "engine/game_events.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+using testing::C;
+using testing::GameRig;
+using testing::Pile;
+
+struct NextTurnCase {
+    int seat;
+    bool forward;
+    bool skip;
+    bool playAgain;
+    int expected;
+};
+
+void PrintTo(const NextTurnCase& c, std::ostream* os) {
+    *os << "seat " << c.seat << (c.forward ? " forward" : " backward") << (c.skip ? " skip" : "")
+        << (c.playAgain ? " again" : "") << " -> " << c.expected;
+}
+
+class NextTurnTest : public ::testing::TestWithParam<NextTurnCase> {};
+
+TEST_P(NextTurnTest, FollowsDirectionSkipAndPlayAgainAndConsumesThem) {
+    const NextTurnCase& c = GetParam();
+    GameRig rig;
+    rig.match().Forward = Bool16(c.forward);
+    rig.match().SkipNext = Bool16(c.skip);
+    rig.match().PlayAgain = Bool16(c.playAgain);
+    EXPECT_EQ(rig.game.NextTurn(c.seat), c.expected);
+    EXPECT_EQ(rig.match().SkipNext, kFalse) << "a skip is consumed even when the same seat plays again";
+    EXPECT_EQ(rig.match().PlayAgain, kFalse);
+    EXPECT_EQ(rig.match().Forward, Bool16(c.forward));
+}
+
+std::vector<NextTurnCase> NextTurnTable() {
+    // Columns: forward, forward with skip, backward, backward with skip.
+    const int table[4][4] = {{1, 2, 3, 2}, {2, 3, 0, 3}, {3, 0, 1, 0}, {0, 1, 2, 1}};
+    std::vector<NextTurnCase> cases;
+    for (int seat = 0; seat < 4; ++seat) {
+        for (int column = 0; column < 4; ++column) {
+            const bool forward = column < 2;
+            const bool skip = column % 2 == 1;
+            cases.push_back({seat, forward, skip, false, table[seat][column]});
+            cases.push_back({seat, forward, skip, true, seat});
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSeats, NextTurnTest, ::testing::ValuesIn(NextTurnTable()));
+
+TEST(DrawCardTest, RefusesAtTwentyCardsAndChangesNothing) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    for (int n = 1; n <= 20; ++n) PushCard(m.Player.Hand, NewCard(n));
+    for (int n = 21; n <= 30; ++n) PushCard(m.Deck, NewCard(n));
+    PushCard(m.Discard, NewCard(31));
+    const MatchData before = m;
+    EXPECT_FALSE(rig.game.DrawCard(m.Player.Hand));
+    EXPECT_EQ(m, before);
+}
+
+class RefillRecorder : public GameEvents {
+public:
+    void OnRefill(const CardStack& deck) override { refills.push_back(deck); }
+    std::vector<CardStack> refills;
+};
+
+TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Discard = Pile({"S3", "S4", "S5", "S6", "S7", "S8", "S9"});
+    m.Top = C("HK");
+    m.Player.Hand = Pile({"D2"});
+    RefillRecorder events;
+    rig.game.SetEvents(&events);
+    // The shuffle picks slot 7 (the S9) first, then always slot 1 of what is left.
+    rig.random.Add(0.99);
+
+    ASSERT_TRUE(rig.game.DrawCard(m.Player.Hand));
+
+    EXPECT_EQ(rig.random.taken, 7) << "one value per card of the discard pile";
+    EXPECT_EQ(m.Deck.Count, 6);
+    EXPECT_EQ(m.Discard.Count, 0);
+    for (int k = 1; k <= kPileSlots; ++k) EXPECT_EQ(m.Discard.Cards(k), Card{}) << "slot " << k;
+    EXPECT_EQ(m.Top, C("HK"));
+    ASSERT_EQ(m.Player.Hand.Count, 2);
+    EXPECT_EQ(m.Player.Hand.Cards(2), C("S9")) << "the first card picked lies on top of the new deck";
+    EXPECT_EQ(m.Deck.Cards(1), C("S3"));
+    EXPECT_EQ(m.Deck.Cards(6), C("S8"));
+    ASSERT_EQ(events.refills.size(), 1u);
+    EXPECT_EQ(events.refills[0].Count, 7);
+}
+
+TEST(DrawCardTest, BothPilesEmptyDrawsNothing) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Top = C("HK");
+    m.Player.Hand = Pile({"D2"});
+    const MatchData before = m;
+    EXPECT_FALSE(rig.game.DrawCard(m.Player.Hand));
+    EXPECT_EQ(m, before);
+}
+
+TEST(PlayCardTest, FromAOneCardHandEmptiesItAndMovesTheOldTopToTheDiscardPile) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Discard = Pile({"C3"});
+    m.Top = C("HK");
+    m.Enemies[1].Hand = Pile({"H4"});
+    rig.game.PlayCard(m.Enemies[1].Hand, 1);
+    EXPECT_EQ(m.Enemies[1].Hand.Count, 0);
+    EXPECT_EQ(m.Enemies[1].Hand.Cards(1), Card{});
+    EXPECT_EQ(m.Top, C("H4"));
+    ASSERT_EQ(m.Discard.Count, 2);
+    EXPECT_EQ(m.Discard.Cards(2), C("HK"));
+}
+
+TEST(PlayCardTest, AnIndexOutsideTheHandChangesNothing) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Top = C("HK");
+    m.Player.Hand = Pile({"H4"});
+    const MatchData before = m;
+    rig.game.PlayCard(m.Player.Hand, 2);
+    rig.game.PlayCard(m.Player.Hand, 0);
+    EXPECT_EQ(m, before);
+}
+
+struct FitCase {
+    const char* card;
+    bool fits;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.card << (c.fits ? " fits" : " refused"); }
+
+class CanPlayAfterNamedSuitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(CanPlayAfterNamedSuitTest, TheNamedSuitCountsAndThePrintedOneNoLonger) {
+    GameRig rig;
+    rig.match().Top = C("HJ");
+    rig.game.SetSuit(0);  // spade named on the J of hearts
+    EXPECT_EQ(rig.game.CanPlay(C(GetParam().card)), GetParam().fits);
+}
+
+INSTANTIATE_TEST_SUITE_P(JackOfHeartsSpadeNamed, CanPlayAfterNamedSuitTest,
+                         ::testing::Values(FitCase{"H5", false}, FitCase{"S5", true}, FitCase{"CJ", true},
+                                           FitCase{"DJ", true}, FitCase{"HJ", true}, FitCase{"HQ", false},
+                                           FitCase{"SK", true}, FitCase{"D5", false}));
+
+TEST(CanPlayTest, SameSuitOrSameRankFits) {
+    GameRig rig;
+    rig.match().Top = C("D10");
+    EXPECT_TRUE(rig.game.CanPlay(C("D3")));
+    EXPECT_TRUE(rig.game.CanPlay(C("S10")));
+    EXPECT_FALSE(rig.game.CanPlay(C("SA")));
+    EXPECT_FALSE(rig.game.CanPlay(C("CJ"))) << "a J is played like any card";
+}
+
+TEST(CanDobonTest, TheHandMustAddUpToTheRankOnTheTable) {
+    GameRig rig;
+    const CardStack hand = Pile({"S3", "H9"});
+    rig.match().Top = C("DQ");
+    EXPECT_TRUE(rig.game.CanDobon(hand));
+    rig.match().Top = C("DK");
+    EXPECT_FALSE(rig.game.CanDobon(hand));
+    rig.match().Top = C("DA");
+    EXPECT_TRUE(rig.game.CanDobon(Pile({"CA"})));
+    EXPECT_FALSE(rig.game.CanDobon(CardStack{})) << "an empty hand adds up to 0, which no rank is";
+}
+
+struct SuitCase {
+    int suit;
+    const char* name;
+    std::int32_t color;
+};
+
+void PrintTo(const SuitCase& c, std::ostream* os) { *os << "suit " << c.suit; }
+
+class SetSuitTest : public ::testing::TestWithParam<SuitCase> {};
+
+TEST_P(SetSuitTest, ChangesOnlyTheSuitAndItsColour) {
+    const SuitCase& c = GetParam();
+    GameRig rig;
+    rig.match().Top = C("SJ");
+    const Card before = rig.match().Top;
+    EXPECT_EQ(rig.game.SetSuit(c.suit), c.name);
+    Card expected = before;
+    expected.Suit = static_cast<std::int16_t>(c.suit);
+    expected.SuitColor = c.color;
+    EXPECT_EQ(rig.match().Top, expected) << "SuitMark, Number, Rank, RankMark and FaceColor stay the J's";
+}
+
+// The spade's name is written with the hiragana pe (U+307A) as its second letter.
+INSTANTIATE_TEST_SUITE_P(FourSuits, SetSuitTest,
+                         ::testing::Values(SuitCase{0, "\xE3\x82\xB9\xE3\x81\xBA\xE3\x83\xBC\xE3\x83\x89", 0},
+                                           SuitCase{1, "クローバ", 65280}, SuitCase{2, "ハート", 255},
+                                           SuitCase{3, "ダイヤ", 65535}));
+
+TEST(SetSuitTest, ASuitOutsideTheFourChangesNothing) {
+    GameRig rig;
+    rig.match().Top = C("SJ");
+    EXPECT_EQ(rig.game.SetSuit(4), "");
+    EXPECT_EQ(rig.game.SetSuit(-1), "");
+    EXPECT_EQ(rig.match().Top, C("SJ"));
+}
+
+// With every random value 0 the shuffle leaves the pack in number order, so the deal is known.
+TEST(StartRoundTest, DealsFiveCardsEachAndShowsTheTableInOrder) {
+    GameRig rig;
+    rig.game.StartRound();
+    const MatchData& m = rig.match();
+
+    EXPECT_EQ(m.Top, C("SA"));
+    EXPECT_EQ(m.Player.Hand, Pile({"S2", "S3", "S4", "S5", "S6"}));
+    EXPECT_EQ(m.Enemies[0].Hand, Pile({"S7", "S8", "S9", "S10", "SJ"}));
+    EXPECT_EQ(m.Enemies[1].Hand, Pile({"SQ", "SK", "CA", "C2", "C3"}));
+    EXPECT_EQ(m.Enemies[2].Hand, Pile({"C4", "C5", "C6", "C7", "C8"}));
+    EXPECT_EQ(m.Deck.Count, 31);
+    EXPECT_EQ(m.Deck.Cards(1), C("C9"));
+    EXPECT_EQ(m.Discard.Count, 0);
+    EXPECT_EQ(m.Turn, 3);
+    EXPECT_EQ(m.Forward, kTrue);
+    EXPECT_EQ(m.Player.InProgress, kTrue);
+    EXPECT_EQ(m.Player.LastPlayed, rig.now);
+    EXPECT_EQ(rig.random.taken, 52) << "one shuffle of the whole pack";
+
+    const std::vector<std::string> expected{
+        "OpenTable",
+        "SetNames Ako,Bun,Chie,Taro",
+        "SetSerifu Pelmora Start!",
+        "SetSysMsg あなたの番です。",
+        "SetHandTotal 20",
+        "SetDeckCount 31",
+        "HideTurnMark 0", "ShowEnemyHand 0 5", "ShowFace 0 a.bmp",
+        "HideTurnMark 1", "ShowEnemyHand 1 5", "ShowFace 1 b.bmp",
+        "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
+        "ShowPlayerHand S2 S3 S4 S5 S6",
+        "EnablePlayer -1 5",
+        "EnableDobon false",
+        "ShowTopCard SA",
+        "ClearPreviousCard",
+        "ShowTable",
+    };
+    EXPECT_EQ(rig.view.calls, expected);
+}
+
+TEST(StartRoundTest, HoldsEveryCardOnceWhateverTheShuffle) {
+    GameRig rig;
+    for (int i = 0; i < 52; ++i) rig.random.Add((i * 37 % 52) / 52.0);
+    rig.game.StartRound();
+    const MatchData& m = rig.match();
+    std::multiset<int> numbers{m.Top.Number};
+    for (const CardStack* pile : {&m.Deck, &m.Discard, &m.Player.Hand, &m.Enemies[0].Hand, &m.Enemies[1].Hand,
+                                  &m.Enemies[2].Hand})
+        for (int k = 1; k <= pile->Size(); ++k) numbers.insert(pile->Cards(k).Number);
+    EXPECT_EQ(numbers.size(), 52u);
+    EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 52u);
+}
+
+// A round that ended on a 2, an ace or a 10 (and a Dobon call dropped by a going out) leaves
+// nothing behind for the next one; totals, places and preferences carry over.
+TEST(StartRoundTest, ClearsWhatTheLastRoundLeftAndKeepsTheMatchTotals) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.PendingDraw = 4;
+    m.SkipNext = kTrue;
+    m.PlayAgain = kTrue;
+    m.Forward = kFalse;
+    m.Discard = Pile({"H2", "HA", "H10"});
+    m.Player.TotalPoints = 120;
+    m.Player.Placings = {1, 2, 3, 4};
+    m.Enemies[2].TotalPoints = -30;
+    m.Enemies[1].Preference = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1};
+    m.Player.Hand = Pile({"DK", "DQ", "DJ", "D10", "D9", "D8", "D7"});
+    rig.game.DobonCalled = kTrue;
+
+    rig.game.StartRound();
+
+    EXPECT_EQ(m.PendingDraw, 0);
+    EXPECT_EQ(m.SkipNext, kFalse);
+    EXPECT_EQ(m.PlayAgain, kFalse);
+    EXPECT_EQ(m.Forward, kTrue);
+    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_EQ(m.Discard, CardStack{});
+    EXPECT_EQ(m.Player.Hand.Count, 5);
+    EXPECT_EQ(m.Player.TotalPoints, 120);
+    EXPECT_EQ(m.Enemies[2].TotalPoints, -30);
+    EXPECT_EQ(m.Player.Placings, (std::array<std::int16_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(m.Enemies[1].Preference[0], 2);
+    EXPECT_FALSE(rig.view.dobonEnabled);
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -1,0 +1,216 @@
+// Faults of the file layer as a user meets them: a folder that cannot be created, files and folders
+// that may not be written, a full disk, a process killed in the middle of a save. Each case checks
+// the failure text the user sees and that no file that existed before is damaged or lost.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "storage/file_io.h"
+#include "storage/files.h"
+#include "storage/texts.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using testing::FakeDialogs;
+using testing::Pile;
+using testing::TempFolder;
+
+constexpr uid_t kNobody = 65534;
+
+PlayerData Player(const std::string& name, std::int16_t inProgress) {
+    PlayerData p;
+    p.Name = name;
+    p.TotalPoints = 42;
+    p.Placings = {2, 1, 0, 3};
+    p.InProgress = inProgress;
+    return p;
+}
+
+MatchData Match(const std::string& name, int turn) {
+    MatchData m;
+    m.Player = Player(name, kTrue);
+    m.Player.Hand = Pile({"S3", "HQ", "D10"});
+    m.Enemies[0].Name = "くまごろう";
+    m.Enemies[0].Hand = Pile({"C7"});
+    m.Deck = Pile({"D5", "H9"});
+    m.Top = testing::C("SK");
+    m.Turn = static_cast<std::int16_t>(turn);
+    return m;
+}
+
+// Runs `body` in a child process and returns its exit status; a child that dies from a signal
+// gives 128 + the signal. With `asNobody` the child drops root first, so that permissions bind.
+int InChild(const std::function<int()>& body, bool asNobody = false) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (asNobody && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(90);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+class FaultTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetFileWriterForTesting(nullptr); }
+
+    // The player Bob with a saved match, as a quit leaves them.
+    void SaveBob() {
+        ASSERT_TRUE(NewPlayer(folders, dialogs, match, "Bob", 45000.0));
+        match = Match("Bob", 1);
+        ASSERT_TRUE(WritePlayer(folders, dialogs, match.Player));
+        ASSERT_TRUE(WriteGame(folders, dialogs, match));
+        dialogs.messages.clear();
+    }
+
+    // Every file below the program folder with its bytes.
+    std::map<std::string, Bytes> Files() const {
+        std::map<std::string, Bytes> files;
+        for (const auto& e : fs::recursive_directory_iterator(temp.path()))
+            if (e.is_regular_file()) files[fs::relative(e.path(), temp.path()).string()] = *ReadFileBytes(e.path());
+        return files;
+    }
+
+    TempFolder temp;
+    DataFolders folders{temp.path()};
+    FakeDialogs dialogs;
+    MatchData match;
+};
+
+TEST_F(FaultTest, AFolderThatCannotBeCreatedFailsWith901) {
+    std::ofstream(folders.Players()) << "not a folder";
+    std::ofstream(folders.Games()) << "not a folder either";
+    const auto before = Files();
+
+    EXPECT_FALSE(NewPlayer(folders, dialogs, match, "Bob", 45000.0));
+    EXPECT_FALSE(WriteGame(folders, dialogs, Match("Bob", 1)));
+
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)));
+    EXPECT_EQ(Files(), before);
+}
+
+// Permissions bind only an unprivileged user: the save runs in a child that is not root.
+TEST_F(FaultTest, ReadOnlyFilesAndFoldersKeepTheirContent) {
+    SaveBob();
+    // Everything writable but the player file itself and the folder of saved matches.
+    fs::permissions(temp.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(folders.Players(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(folders.Players() / "Bob", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folders.Games(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+    const auto before = Files();
+
+    const int status = InChild(
+        [&] {
+            FakeDialogs childDialogs;
+            MatchData later = Match("Bob", 3);
+            later.Player.TotalPoints = 99;
+            const bool playerWritten = WritePlayer(folders, childDialogs, later.Player);
+            const bool matchWritten = WriteGame(folders, childDialogs, later);
+            const bool told = childDialogs.Texts() ==
+                              std::vector<std::string>{LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)};
+            return !playerWritten && !matchWritten && told ? 0 : 1;
+        },
+        /*asNobody=*/true);
+
+    EXPECT_EQ(status, 0) << "both writes must fail with 901 each";
+    fs::permissions(folders.Games(), fs::perms::owner_all);
+    EXPECT_EQ(Files(), before);
+}
+
+// A full disk as the file layer sees it: the writer fails part-way with ENOSPC.
+TEST_F(FaultTest, AFullDiskLeavesTheOldSaveWhole) {
+    SaveBob();
+    const auto before = Files();
+    SetFileWriterForTesting([](int fd, std::span<const std::uint8_t> bytes) {
+        return ::write(fd, bytes.data(), bytes.size() / 3) < 0 ? errno : ENOSPC;
+    });
+
+    EXPECT_FALSE(WritePlayer(folders, dialogs, Match("Bob", 3).Player));
+    EXPECT_FALSE(WriteGame(folders, dialogs, Match("Bob", 3)));
+
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)));
+    EXPECT_EQ(Files(), before);
+}
+
+// The same on a real file system that is full: a small tmpfs, where the machine lets us mount one.
+TEST_F(FaultTest, ATinyFileSystemThatFillsUpLeavesTheOldSaveWhole) {
+    const fs::path mountPoint = temp.path() / "tiny";
+    fs::create_directories(mountPoint);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    DataFolders tiny{mountPoint};
+    MatchData saved;
+    ASSERT_TRUE(NewPlayer(tiny, dialogs, saved, "Bob", 45000.0));
+    saved = Match("Bob", 1);
+    ASSERT_TRUE(WriteGame(tiny, dialogs, saved));
+    const Bytes oldMatch = *ReadFileBytes(tiny.Games() / "Bob");
+    // Fill what is left, so the next save cannot find room for its temporary file's data.
+    {
+        std::ofstream filler(mountPoint / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    dialogs.messages.clear();
+
+    MatchData later = Match("Bob", 3);
+    later.Enemies[1].Description = std::string(8000, 'y');  // larger than any room left
+    EXPECT_FALSE(WriteGame(tiny, dialogs, later));
+
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate)));
+    EXPECT_EQ(*ReadFileBytes(tiny.Games() / "Bob"), oldMatch);
+    for (const auto& e : fs::directory_iterator(tiny.Games())) EXPECT_EQ(e.path().filename(), "Bob");
+}
+
+// The process dies in the middle of writing the saved match: the old save still reads back, and
+// the next save goes through.
+TEST_F(FaultTest, AProcessKilledMidSaveLeavesTheOldSave) {
+    SaveBob();
+    const auto before = Files();
+
+    const int status = InChild([&] {
+        SetFileWriterForTesting([](int fd, std::span<const std::uint8_t> bytes) {
+            [[maybe_unused]] const auto written = ::write(fd, bytes.data(), bytes.size() / 2);
+            ::raise(SIGKILL);
+            return 0;
+        });
+        FakeDialogs childDialogs;
+        WriteGame(folders, childDialogs, Match("Bob", 3));
+        return 0;
+    });
+    ASSERT_EQ(status, 128 + SIGKILL);
+
+    for (const auto& [name, bytes] : before) EXPECT_EQ(Files().at(name), bytes) << name;
+    // What the killed save left behind is a hidden temporary file, never the save itself.
+    for (const auto& e : fs::directory_iterator(folders.Games()))
+        EXPECT_TRUE(e.path().filename() == "Bob" || e.path().filename().string().front() == '.') << e.path();
+
+    MatchData reread;
+    reread.Player.Name = "Bob";
+    ASSERT_TRUE(ReadGame(folders, dialogs, reread));
+    EXPECT_EQ(reread, Match("Bob", 1));
+    EXPECT_TRUE(WriteGame(folders, dialogs, Match("Bob", 3)));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace pelmora

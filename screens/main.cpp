@@ -1,0 +1,45 @@
+// Pelmora: Dobon for one human against three computer opponents. Starts with the start-up window;
+// everything else follows from the user's clicks.
+#include <chrono>
+#include <cstdint>
+
+#include <QApplication>
+#include <QFont>
+#include <QIcon>
+#include <QStyleFactory>
+
+#include "engine/game.h"
+#include "records/random.h"
+#include "screens/screen_dialogs.h"
+#include "screens/screens.h"
+#include "screens/turn_pause.h"
+#include "screens/twips.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // The layouts were drawn for a 9-point font; a Japanese one so every caption shows.
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/pelmora.png")));
+    // The program ends when the start-up window is closed or a match has been saved, not when
+    // the last window happens to go away between two windows.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    pelmora::SeededRandom random(seed);
+    const pelmora::DataFolders folders(pelmora::screens::S(QCoreApplication::applicationDirPath()));
+
+    pelmora::screens::QtDialogs dialogs;
+    pelmora::screens::TurnPause pause;
+    pelmora::screens::Screens screens(dialogs, folders);
+    pelmora::Game game(screens, dialogs, random, pause, folders);
+    screens.SetGame(game);
+    screens.SetPause(&pause);
+
+    screens.ShowStartup();
+    return QApplication::exec();
+}

@@ -1,0 +1,136 @@
+#include "screens/score_sheet.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "records/card.h"
+#include "screens/twips.h"
+
+namespace pelmora::screens {
+
+namespace {
+
+constexpr int kKonkaiLeft = 0;
+constexpr int kKonkaiHeight = 2025;
+constexpr int kScrollStep = 100;  // twips the round table moves up per tick
+constexpr std::array<int, 4> kRowTops{480, 720, 960, 1200};
+
+QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+QLabel* Cell(QWidget* parent, const char* name, int i, const QString& text, QRect place, std::int32_t color) {
+    QLabel* label = MakeLabel(parent, Indexed(name, i), text, place, true);
+    SetBackColor(label, color);
+    return label;
+}
+
+}  // namespace
+
+ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClose)) {
+    setObjectName(QStringLiteral("Frmtensuu"));
+    setWindowTitle(QStringLiteral("点数"));
+    // A tool window without a control box: it is left only through "閉じる".
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Px(3000), Px(2040));
+
+    fraTensuu = new FrameBox(QStringLiteral("Points"), this);
+    fraTensuu->setObjectName(QStringLiteral("fraTensuu"));
+    fraTensuu->setGeometry(TwipsRect(0, 0, 2985, 2040));
+
+    // Behind the round table: the cumulative lines and "閉じる".
+    static const std::array<QRect, 4> kLines{QRect(120, 180, 2790, 315), QRect(120, 555, 2790, 315),
+                                             QRect(120, 915, 2820, 315), QRect(120, 1290, 2820, 315)};
+    for (int i = 0; i < 4; ++i) {
+        const QRect& r = kLines[static_cast<std::size_t>(i)];
+        Label1[static_cast<std::size_t>(i)] = MakeLabel(fraTensuu, Indexed("Label1", i), QStringLiteral("Label1"),
+                                                        TwipsRect(r.x(), r.y(), r.width(), r.height()));
+    }
+    Picture11 = new PictureBox(fraTensuu);
+    Picture11->setObjectName(QStringLiteral("Picture11"));
+    Picture11->setGeometry(TwipsRect(2070, 1575, 825, 375));
+    Command5 = new QPushButton(QStringLiteral("閉じる"), Picture11);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Picture11->Place(Command5, -15, 0, 780, 315);
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        if (onClose_) onClose_();
+    });
+
+    // The round table, in front of everything else in fraTensuu.
+    fraKonkai = new FrameBox(QStringLiteral("今回の点数"), fraTensuu);
+    fraKonkai->setObjectName(QStringLiteral("fraKonkai"));
+    fraKonkai->setGeometry(TwipsRect(kKonkaiLeft, konkaiTop_, 2985, kKonkaiHeight));
+    Label2 = MakeLabel(fraKonkai, QStringLiteral("Label2"), QStringLiteral("基本点"), TwipsRect(840, 240, 570, 210));
+    Label4 = MakeLabel(fraKonkai, QStringLiteral("Label4"), QStringLiteral("Ｊ"), TwipsRect(1440, 240, 375, 255));
+    Label5 = MakeLabel(fraKonkai, QStringLiteral("Label5"), QStringLiteral("ドボン"), TwipsRect(1800, 240, 495, 255));
+    Label6 = MakeLabel(fraKonkai, QStringLiteral("Label6"), QStringLiteral("点数"), TwipsRect(2400, 240, 495, 255));
+    const std::int32_t white = Rgb(255, 255, 255);
+    for (int i = 0; i < 4; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        const int top = kRowTops[u];
+        lblName[u] = Cell(fraKonkai, "lblName", i, QStringLiteral("Label2"), TwipsRect(240, top, 585, 240), white);
+        lblKihon[u] = Cell(fraKonkai, "lblKihon", i, QString(), TwipsRect(840, top, 585, 240), Rgb(255, 192, 255));
+        lblJ[u] = Cell(fraKonkai, "lblJ", i, QString(), TwipsRect(1440, top, 375, 240), white);
+        lbldobon[u] = Cell(fraKonkai, "lbldobon", i, QString(), TwipsRect(1920, top, 375, 240), white);
+        lblGokei[u] = Cell(fraKonkai, "lblGokei", i, QStringLiteral("Label4"), TwipsRect(2280, top, 645, 240),
+                           Rgb(192, 192, 255));
+        lblGokei[u]->setWordWrap(false);
+    }
+    Picture1 = new PictureBox(fraKonkai);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(2010, 1650, 885, 315));
+    Command1 = new QPushButton(QStringLiteral("通算"), Picture1);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Picture1->Place(Command1, -15, -30, 840, 285);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(10);
+    connect(Timer1, &QTimer::timeout, this, [this] { ScrollStep(); });
+    // Pressing "通算" again while the table scrolls changes nothing.
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (!Timer1->isActive()) Timer1->start();
+    });
+}
+
+void ScoreSheet::Fill(const ScoreSheetTexts& texts) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        lblName[i]->setText(Q(texts.Name[i]));
+        lblKihon[i]->setText(Q(texts.Kihon[i]));
+        lblJ[i]->setText(Q(texts.J[i]));
+        lbldobon[i]->setText(Q(texts.Dobon[i]));
+        // The round points' cell grows or shrinks to the width of its text from its left edge.
+        lblGokei[i]->setText(Q(texts.Gokei[i]));
+        lblGokei[i]->resize(lblGokei[i]->sizeHint().width(), lblGokei[i]->height());
+        Label1[i]->setText(Q(texts.Line[i]));
+    }
+}
+
+void ScoreSheet::ScrollStep() {
+    if (konkaiTop_ + kKonkaiHeight < 0) {
+        konkaiTop_ = 0;
+        fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+        fraKonkai->hide();
+        Timer1->stop();
+        return;
+    }
+    konkaiTop_ -= kScrollStep;
+    fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+}
+
+void ScoreSheet::CloseByProgram() {
+    closingByProgram_ = true;
+    Timer1->stop();
+    hide();
+}
+
+void ScoreSheet::closeEvent(QCloseEvent* event) {
+    if (closingByProgram_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+}  // namespace pelmora::screens

@@ -1,0 +1,203 @@
+#include "screens/screens.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+
+#include "engine/game.h"
+#include "screens/about_panel.h"
+#include "screens/score_sheet.h"
+#include "screens/screen_dialogs.h"
+#include "screens/startup_window.h"
+#include "screens/table_window.h"
+#include "screens/turn_pause.h"
+#include "screens/twips.h"
+
+namespace pelmora::screens {
+
+Screens::Screens(ScreenDialogs& dialogs, DataFolders folders)
+    : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {}
+
+Screens::~Screens() {
+    delete table_.data();
+    delete sheet_.data();
+    delete startup_.data();
+    delete about_.data();
+    for (const QPointer<QWidget>& window : retired_) delete window.data();
+}
+
+TableWindow* Screens::Table() const { return table_; }
+ScoreSheet* Screens::Sheet() const { return sheet_; }
+StartupWindow* Screens::Startup() const { return startup_; }
+AboutPanel* Screens::About() const { return about_; }
+
+void Screens::Retire(QWidget* window) {
+    if (!window) return;
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                   retired_.end());
+    retired_.emplace_back(window);
+    window->deleteLater();
+}
+
+void Screens::ShowAbout() {
+    if (!about_) about_ = new AboutPanel();
+    about_->show();
+    about_->raise();
+}
+
+void Screens::SetPause(TurnPause* pause) {
+    pause_ = pause;
+    if (!pause_) return;
+    if (table_) pause_->UseTimer(table_->timTurn);
+    // A pause that returns because the application is quitting: the match is saved as if the
+    // table window had been closed, instead of being lost with the process.
+    pause_->onQuitting = [this] {
+        if (game_ && game_->OpponentsMoving() && game_->QuitRequested == kFalse) game_->RequestClose();
+    };
+}
+
+// --- Display operations: drawn on the table window while it is open.
+
+void Screens::ShowPlayerHand(const CardStack& hand) {
+    if (table_) table_->ShowPlayerHand(hand);
+}
+void Screens::ShowEnemyHand(int seat, const CardStack& hand) {
+    if (table_) table_->ShowEnemyHand(seat, hand);
+}
+void Screens::RevealEnemyHand(int seat, const CardStack& hand) {
+    if (table_) table_->RevealEnemyHand(seat, hand);
+}
+void Screens::ShowTopCard(const Card& top) {
+    if (table_) table_->ShowTopCard(top);
+}
+void Screens::KeepPreviousTop() {
+    if (table_) table_->KeepPreviousTop();
+}
+void Screens::ShowTurnMark(int seat, bool drawPending) {
+    if (table_) table_->ShowTurnMark(seat, drawPending);
+}
+void Screens::HideTurnMark(int seat) {
+    if (table_) table_->HideTurnMark(seat);
+}
+void Screens::SetSysMsg(const std::string& text) {
+    if (table_) table_->SetSysMsg(text);
+}
+void Screens::EnablePlayer(std::int16_t on, int handCount) {
+    if (table_) table_->EnablePlayer(on, handCount);
+}
+bool Screens::EnableTwos(const CardStack& hand) { return table_ ? table_->EnableTwos(hand) : false; }
+void Screens::ShowFace(int box, const EnemyData& opponent) {
+    if (table_) table_->ShowFace(box, opponent);
+}
+void Screens::SetSerifu(const std::string& text) {
+    if (table_) table_->SetSerifu(text);
+}
+void Screens::SetHandTotal(const std::string& text) {
+    if (table_) table_->SetHandTotal(text);
+}
+void Screens::SetDeckCount(const std::string& text) {
+    if (table_) table_->SetDeckCount(text);
+}
+void Screens::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
+    if (table_) table_->SetNames(opponents, player);
+}
+void Screens::EnableDobon(bool on) {
+    if (table_) table_->EnableDobon(on);
+}
+void Screens::ShowSuitChoice(bool shown) {
+    if (table_) table_->ShowSuitChoice(shown);
+}
+void Screens::ClearPreviousCard() {
+    if (table_) table_->ClearPreviousCard();
+}
+
+// --- Windows.
+
+void Screens::OpenTable() {
+    if (table_ || !game_) return;
+    table_ = new TableWindow(*game_, dialogs_, folders_, [this] { ShowAbout(); });
+    table_->move(Px(1995), Px(1935));
+    // The turn speed lives as long as the window: a new window starts at its design interval.
+    game_->TurnInterval = 1000;
+    if (pause_) pause_->UseTimer(table_->timTurn);
+    hiddenForQuit_ = false;
+}
+
+void Screens::ShowTable() {
+    // A window the user has closed stays closed until the program ends.
+    if (!table_ || hiddenForQuit_) return;
+    table_->show();
+    table_->raise();
+    table_->activateWindow();
+}
+
+void Screens::EnableTable(bool on) {
+    if (table_) table_->setEnabled(on);
+}
+
+void Screens::HideTableForQuit() {
+    hiddenForQuit_ = true;
+    if (table_) table_->hide();
+}
+
+void Screens::CloseTableAndQuit() {
+    if (table_) table_->CloseByProgram();
+    if (quitProgram) quitProgram();
+}
+
+void Screens::CloseTable() {
+    if (!table_) return;
+    table_->CloseByProgram();
+    Retire(table_);
+    table_ = nullptr;
+    hiddenForQuit_ = false;
+}
+
+void Screens::ShowScoreSheet(const ScoreSheetTexts& texts) {
+    if (sheet_) {
+        sheet_->CloseByProgram();
+        Retire(sheet_);
+    }
+    Game* game = game_;
+    sheet_ = new ScoreSheet([game] {
+        if (game) game->CloseScoreSheet();
+    });
+    sheet_->Fill(texts);
+    sheet_->move(Px(3750), Px(3600));
+    sheet_->show();
+    sheet_->raise();
+    sheet_->activateWindow();
+    // The round ended even though the table was closed during its last pause: the next round
+    // is dealt on the same window, and the save follows at the first check of that round.
+    hiddenForQuit_ = false;
+}
+
+void Screens::CloseScoreSheet() {
+    if (!sheet_) return;
+    sheet_->CloseByProgram();
+    Retire(sheet_);
+    sheet_ = nullptr;
+}
+
+void Screens::CloseStartup() {
+    if (!startup_) return;
+    startup_->CloseByProgram();
+    Retire(startup_);
+    startup_ = nullptr;
+}
+
+void Screens::ShowStartup() {
+    if (!game_) return;
+    CloseStartup();
+    startup_ = new StartupWindow(*game_, dialogs_, folders_, [this] { CloseStartup(); });
+    startup_->onUserClose = [this] {
+        if (quitProgram) quitProgram();
+    };
+    startup_->move(Px(4875), Px(2790));
+    startup_->Load();
+    startup_->show();
+    startup_->raise();
+    startup_->activateWindow();
+}
+
+}  // namespace pelmora::screens

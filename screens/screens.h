@@ -1,0 +1,102 @@
+// The game's windows as the engine sees them: the table window, the score sheet, the start-up
+// window and the about panel, behind the one TableView the Game draws on. Windows are made when
+// they are opened and unloaded when they are closed, as the game's flow asks.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "engine/table_view.h"
+#include "storage/files.h"
+
+namespace pelmora {
+class Game;
+}
+
+namespace pelmora::screens {
+
+class AboutPanel;
+class ScoreSheet;
+class ScreenDialogs;
+class StartupWindow;
+class TableWindow;
+class TurnPause;
+
+class Screens final : public TableView {
+public:
+    Screens(ScreenDialogs& dialogs, DataFolders folders);
+    ~Screens() override;
+    Screens(const Screens&) = delete;
+    Screens& operator=(const Screens&) = delete;
+
+    // The game the windows' buttons drive; set once, before any window opens.
+    void SetGame(Game& game) { game_ = &game; }
+    // The pause that the table's timTurn measures. A pause cut short by the application quitting
+    // becomes a close request, so the match is saved.
+    void SetPause(TurnPause* pause);
+
+    // Ends the program's event loop; tests replace it.
+    std::function<void()> quitProgram;
+
+    // The windows that are open now (null when none).
+    TableWindow* Table() const;
+    ScoreSheet* Sheet() const;
+    StartupWindow* Startup() const;
+    AboutPanel* About() const;
+    // The table window was closed by the user during the opponents' turns and waits, hidden, for
+    // the match to be saved.
+    bool TableHiddenForQuit() const { return hiddenForQuit_; }
+
+    // Shows the about panel, modeless.
+    void ShowAbout();
+
+    // --- TableView.
+    void ShowPlayerHand(const CardStack& hand) override;
+    void ShowEnemyHand(int seat, const CardStack& hand) override;
+    void RevealEnemyHand(int seat, const CardStack& hand) override;
+    void ShowTopCard(const Card& top) override;
+    void KeepPreviousTop() override;
+    void ShowTurnMark(int seat, bool drawPending) override;
+    void HideTurnMark(int seat) override;
+    void SetSysMsg(const std::string& text) override;
+    void EnablePlayer(std::int16_t on, int handCount) override;
+    bool EnableTwos(const CardStack& hand) override;
+    void ShowFace(int box, const EnemyData& opponent) override;
+    void SetSerifu(const std::string& text) override;
+    void SetHandTotal(const std::string& text) override;
+    void SetDeckCount(const std::string& text) override;
+    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
+    void EnableDobon(bool on) override;
+    void ShowSuitChoice(bool shown) override;
+    void ClearPreviousCard() override;
+    void OpenTable() override;
+    void ShowTable() override;
+    void EnableTable(bool on) override;
+    void HideTableForQuit() override;
+    void CloseTableAndQuit() override;
+    void CloseTable() override;
+    void ShowScoreSheet(const ScoreSheetTexts& texts) override;
+    void CloseScoreSheet() override;
+    void CloseStartup() override;
+    void ShowStartup() override;
+
+private:
+    // Unloads a window after the event that closed it has been handled.
+    void Retire(QWidget* window);
+
+    ScreenDialogs& dialogs_;
+    DataFolders folders_;
+    Game* game_ = nullptr;
+    TurnPause* pause_ = nullptr;
+    QPointer<TableWindow> table_;
+    QPointer<ScoreSheet> sheet_;
+    QPointer<StartupWindow> startup_;
+    QPointer<AboutPanel> about_;
+    std::vector<QPointer<QWidget>> retired_;
+    bool hiddenForQuit_ = false;
+};
+
+}  // namespace pelmora::screens

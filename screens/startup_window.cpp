@@ -1,0 +1,309 @@
+#include "screens/startup_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+
+#include "engine/game.h"
+#include "screens/about_panel.h"
+#include "screens/screen_dialogs.h"
+#include "screens/twips.h"
+#include "storage/texts.h"
+
+namespace pelmora::screens {
+
+namespace {
+
+// Takes the messages of a look-up whose failure the window reports in its own way.
+class QuietDialogs final : public Dialogs {
+public:
+    void Message(const std::string& /*text*/, MessageIcon /*icon*/) override { failed = true; }
+    void EndProcess() override { failed = true; }
+    bool failed = false;
+};
+
+QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* frame = new FrameBox(QString::fromUtf8(caption), parent);  // covers the frames behind it
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setGeometry(place);
+    return frame;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const char* caption, QRect place) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(name);
+    button->setGeometry(place);
+    return button;
+}
+
+QListWidget* MakeFileList(QWidget* parent, const char* name, QRect place, bool several) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(place);
+    list->setSelectionMode(several ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    return list;
+}
+
+void Fill(QListWidget* list, const std::filesystem::path& folder) {
+    list->clear();
+    for (const std::string& name : ListFileNames(folder)) list->addItem(Q(name));
+}
+
+}  // namespace
+
+std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (name.empty() || name.front() == '.') continue;
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int folded = Q(a).compare(Q(b), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders,
+                             std::function<void()> closeSelf)
+    : game_(game), dialogs_(dialogs), folders_(std::move(folders)), closeSelf_(std::move(closeSelf)) {
+    setObjectName(QStringLiteral("frmSet"));
+    setWindowTitle(QStringLiteral("Pelmora　スタートアップ"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(Px(4590), Px(3270));
+
+    Picture1 = new PictureBox(this, false);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(0, 0, 4575, 855));
+    SetBackColor(Picture1, kWindowColor);
+    Picture1->SetPicture(BannerPicture());
+
+    lblSetsumei = MakeLabel(this, QStringLiteral("lblSetsumei"), QString(), TwipsRect(60, 975, 2175, 2235));
+
+    // Created back to front: each frame lies in front of those made before it.
+    FraStart = MakeFrame(this, "FraStart", "Load Or New", TwipsRect(2280, 960, 2295, 2055));
+    cmdLN[0] = MakeButton(FraStart, Indexed("cmdLN", 0), "NEW", TwipsRect(180, 585, 675, 270));
+    Label1[0] = MakeLabel(FraStart, Indexed("Label1", 0), QStringLiteral("新しいゲーム"), TwipsRect(1050, 600, 1065, 255));
+    cmdLN[1] = MakeButton(FraStart, Indexed("cmdLN", 1), "Load", TwipsRect(180, 930, 675, 270));
+    Label1[1] = MakeLabel(FraStart, Indexed("Label1", 1), QStringLiteral("ロードゲーム"), TwipsRect(1065, 945, 1065, 255));
+
+    FraPlayer = MakeFrame(this, "FraPlayer", "Choose your file", TwipsRect(2280, 1185, 2265, 1800));
+    FilPlayer = MakeFileList(FraPlayer, "FilPlayer", TwipsRect(75, 405, 2145, 990), false);
+    cmdReturn = MakeButton(FraPlayer, QStringLiteral("cmdReturn"), "Return", TwipsRect(525, 1440, 735, 255));
+    cmdLoadPlyFile = MakeButton(FraPlayer, QStringLiteral("cmdLoadPlyFile"), "Load", TwipsRect(1320, 1440, 735, 255));
+
+    fraWhatname = MakeFrame(this, "fraWhatname", "Type your name", TwipsRect(2280, 1200, 2295, 1815));
+    Label4 = MakeLabel(fraWhatname, QStringLiteral("Label4"), QStringLiteral("名前を入力してください"),
+                       TwipsRect(90, 315, 1785, 240));
+    txtYourName = new QLineEdit(fraWhatname);
+    txtYourName->setObjectName(QStringLiteral("txtYourName"));
+    txtYourName->setGeometry(TwipsRect(300, 630, 1845, 270));
+    cmdName = MakeButton(fraWhatname, QStringLiteral("cmdName"), "名前を入力", TwipsRect(1005, 1245, 1140, 300));
+    cmdName->setDefault(true);
+
+    FraEnemy = MakeFrame(this, "FraEnemy", "Choose Enemy", TwipsRect(2280, 1440, 2295, 1695));
+    FilEnemy = MakeFileList(FraEnemy, "FilEnemy", TwipsRect(150, 255, 1995, 810), true);
+    cmdSetEnemy = MakeButton(FraEnemy, QStringLiteral("cmdSetEnemy"), "決定", TwipsRect(135, 1290, 2070, 270));
+
+    FraisitOk = MakeFrame(this, "FraisitOk", "IsitOk?", TwipsRect(2280, 1680, 2295, 1575));
+    CmdOk[0] = MakeButton(FraisitOk, Indexed("CmdOk", 0), "Ok!", TwipsRect(210, 675, 780, 270));
+    CmdOk[1] = MakeButton(FraisitOk, Indexed("CmdOk", 1), "No!", TwipsRect(1245, 675, 840, 270));
+
+    fraWhatname->hide();
+    FraPlayer->hide();
+    FraEnemy->hide();
+    FraisitOk->hide();
+
+    connect(cmdLN[0], &QPushButton::clicked, this, [this] {
+        fraWhatname->show();
+        txtYourName->setFocus();
+    });
+    connect(cmdLN[1], &QPushButton::clicked, this, [this] {
+        FraPlayer->show();
+        FilPlayer->setFocus();
+    });
+    connect(cmdName, &QPushButton::clicked, this, [this] { EnterName(); });
+    connect(cmdSetEnemy, &QPushButton::clicked, this, [this] { ChooseEnemies(); });
+    connect(CmdOk[0], &QPushButton::clicked, this, [this] { StartMatch(); });
+    connect(CmdOk[1], &QPushButton::clicked, this, [this] { CancelNewPlayer(); });
+    connect(FilPlayer, &QListWidget::itemClicked, this, [this] { ShowSummary(); });
+    connect(cmdLoadPlyFile, &QPushButton::clicked, this, [this] { LoadPlayer(); });
+    connect(cmdReturn, &QPushButton::clicked, this, [this] { FraPlayer->hide(); });
+}
+
+void StartupWindow::Load() {
+    lblSetsumei->clear();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folders_.Enemy(), ec)) {
+        Fill(FilEnemy, folders_.Enemy());
+    } else {
+        FilEnemy->clear();
+        dialogs_.Message("enemyフォルダがありません。ゲームを開始できません。", MessageIcon::Error);
+        lblSetsumei->setText(QStringLiteral("敵ファイルがみつからないのでゲームが開始できません。\r\n"
+                                            "終了して、enemyフォルダを確かめてください。"));
+        lblSetsumei->resize(width(), lblSetsumei->height());
+        FraStart->hide();
+    }
+    if (!std::filesystem::is_directory(folders_.Players(), ec)) {
+        std::filesystem::create_directories(folders_.Players(), ec);
+    }
+    Fill(FilPlayer, folders_.Players());
+}
+
+QString StartupWindow::DateTimeText(double oleDate) {
+    // OLE dates run from 100-01-01 to 9999-12-31; anything else is no date.
+    if (!std::isfinite(oleDate) || oleDate < -657434.0 || oleDate >= 2958466.0) return {};
+    const double whole = std::trunc(oleDate);
+    // The fraction is the time of day, also for days before 1899-12-30.
+    auto msecs = static_cast<qint64>(std::llround(std::fabs(oleDate - whole) * 86400000.0));
+    QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(whole));
+    if (msecs >= 86400000) {
+        msecs -= 86400000;
+        date = date.addDays(1);
+    }
+    const QDateTime moment(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    return QLocale().toString(moment, QLocale::ShortFormat);
+}
+
+QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {
+    QuietDialogs quiet;
+    const PlayerData player = ReadPlayer(folders, quiet, fileName);
+    if (quiet.failed) return Q(LoadText(kTextCannotRead));
+    const QString lines[] = {
+        Q(player.Name) + QStringLiteral(":"),
+        QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
+        QStringLiteral("ランキング"),
+        QStringLiteral("一位:") + QString::number(player.Placings[0]),
+        QStringLiteral("二位:") + QString::number(player.Placings[1]),
+        QStringLiteral("三位:") + QString::number(player.Placings[2]),
+        QStringLiteral("四位:") + QString::number(player.Placings[3]),
+    };
+    QStringList joined(std::begin(lines), std::end(lines));
+    return joined.join(QStringLiteral("\r\n"));
+}
+
+void StartupWindow::EnterName() {
+    const QString name = txtYourName->text();
+    if (name.isEmpty()) {
+        dialogs_.Message("名前を入力してください", MessageIcon::None);
+        return;
+    }
+    if (!NewPlayer(folders_, dialogs_, game_.Match, S(name), game_.Now())) return;
+    createdPlayer_ = S(name);
+    FraEnemy->show();
+    FilEnemy->setFocus();
+}
+
+void StartupWindow::ChooseEnemies() {
+    std::vector<std::string> chosen;
+    for (int i = 0; i < FilEnemy->count(); ++i) {
+        if (FilEnemy->item(i)->isSelected()) chosen.push_back(S(FilEnemy->item(i)->text()));
+    }
+    if (chosen.size() != 3) {
+        dialogs_.Message(LoadText(kTextNeedThree), MessageIcon::Warning);
+        return;
+    }
+    // An unreadable opponent file ends the program inside LoadEnemies.
+    if (!LoadEnemies(folders_, dialogs_, game_.Match, chosen[0], chosen[1], chosen[2])) return;
+    FraisitOk->show();
+    CmdOk[0]->setFocus();
+}
+
+void StartupWindow::StartMatch() {
+    if (closeSelf_) closeSelf_();
+    game_.StartRound();
+}
+
+void StartupWindow::CancelNewPlayer() {
+    // Only a player file created by NEW in this visit is taken back; an existing player's file,
+    // chosen through Load, is never deleted.
+    if (createdPlayer_ && IsPlainName(*createdPlayer_)) {
+        std::error_code ec;
+        std::filesystem::remove(folders_.Players() / *createdPlayer_, ec);
+    }
+    createdPlayer_.reset();
+    fraWhatname->hide();
+    FraEnemy->hide();
+    FraisitOk->hide();
+    FraPlayer->hide();
+}
+
+void StartupWindow::ShowSummary() {
+    const QListWidgetItem* item = FilPlayer->currentItem();
+    if (!item) return;
+    lblSetsumei->setText(Summary(folders_, S(item->text())));
+}
+
+void StartupWindow::LoadPlayer() {
+    const QList<QListWidgetItem*> selected = FilPlayer->selectedItems();
+    if (selected.isEmpty()) {
+        dialogs_.Message("選択してください", MessageIcon::None);
+        return;
+    }
+    const std::string name = S(selected.front()->text());
+
+    // A readable player whose last match has ended has no saved match to resume: it goes on to
+    // the choice of opponents and starts a new match, keeping its placings.
+    QuietDialogs quiet;
+    PlayerData player = ReadPlayer(folders_, quiet, name);
+    if (!quiet.failed && player.InProgress != kTrue) {
+        player.TotalPoints = 0;
+        player.Hand = CardStack{};
+        game_.Match = MatchData{};
+        game_.Match.Player = std::move(player);
+        createdPlayer_.reset();
+        FraEnemy->show();
+        FilEnemy->setFocus();
+        return;
+    }
+
+    if (OpenPlayer(folders_, dialogs_, game_.Match, name)) {
+        game_.ResumeRound();
+        return;
+    }
+    dialogs_.Message("ファイルが壊れています", MessageIcon::Error);
+}
+
+void StartupWindow::CloseByProgram() {
+    closingByProgram_ = true;
+    hide();
+}
+
+void StartupWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    if (!closingByProgram_ && onUserClose) onUserClose();
+}
+
+void StartupWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // Enter presses the focused button, else the name entry's default button while that frame
+    // is the one in front.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
+        focused->click();
+    } else if (fraWhatname->isVisible() && !FraEnemy->isVisible() && !FraisitOk->isVisible()) {
+        cmdName->click();
+    }
+    event->accept();
+}
+
+}  // namespace pelmora::screens

@@ -1,0 +1,94 @@
+// The start-up window (frmSet): a new player chooses three opponents and starts a match, or a
+// player file is picked, summarised and loaded to resume its saved match. Frames on the right-hand
+// half are stacked so that each newly shown one covers the buttons of the frames behind it while
+// their captions stay visible; the banner lies across the top and the explanation on the left.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "records/records.h"
+#include "storage/files.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace pelmora {
+class Game;
+}
+
+namespace pelmora::screens {
+
+class PictureBox;
+class ScreenDialogs;
+
+class StartupWindow final : public QWidget {
+public:
+    // closeSelf hides and unloads this window (when a match starts or is resumed).
+    StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders, std::function<void()> closeSelf);
+
+    // The load steps: fills the lists, or blocks the screen when the folder enemy is missing.
+    void Load();
+
+    // The player summary of a player file, seven lines; text 902 when it cannot be read.
+    static QString Summary(const DataFolders& folders, const std::string& fileName);
+    // An OLE date as the system's short date-and-time text; empty when it is no date.
+    static QString DateTimeText(double oleDate);
+
+    // The program itself closes the window: the program goes on.
+    void CloseByProgram();
+    // Runs when the user closes the window with its close box: the program ends.
+    std::function<void()> onUserClose;
+
+    PictureBox* Picture1 = nullptr;
+    QLabel* lblSetsumei = nullptr;
+    QGroupBox* FraStart = nullptr;
+    std::array<QPushButton*, 2> cmdLN{};
+    std::array<QLabel*, 2> Label1{};
+    QGroupBox* fraWhatname = nullptr;
+    QLabel* Label4 = nullptr;
+    QLineEdit* txtYourName = nullptr;
+    QPushButton* cmdName = nullptr;
+    QGroupBox* FraPlayer = nullptr;
+    QListWidget* FilPlayer = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdLoadPlyFile = nullptr;
+    QGroupBox* FraEnemy = nullptr;
+    QListWidget* FilEnemy = nullptr;
+    QPushButton* cmdSetEnemy = nullptr;
+    QGroupBox* FraisitOk = nullptr;
+    std::array<QPushButton*, 2> CmdOk{};
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void EnterName();
+    void ChooseEnemies();
+    void StartMatch();
+    void CancelNewPlayer();
+    void ShowSummary();
+    void LoadPlayer();
+
+    Game& game_;
+    ScreenDialogs& dialogs_;
+    DataFolders folders_;
+    std::function<void()> closeSelf_;
+    bool closingByProgram_ = false;
+    // The player file that NEW created during this visit; "No!" deletes only this one.
+    std::optional<std::string> createdPlayer_;
+};
+
+// The file names of a folder, sorted by name; subfolders and hidden files are not listed.
+std::vector<std::string> ListFileNames(const std::filesystem::path& folder);
+
+}  // namespace pelmora::screens

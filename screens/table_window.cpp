@@ -1,0 +1,446 @@
+#include "screens/table_window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "engine/game.h"
+#include "screens/screen_dialogs.h"
+#include "screens/twips.h"
+
+namespace pelmora::screens {
+
+namespace {
+
+constexpr std::int32_t kWhite = 0x00FFFFFF;
+constexpr std::int32_t kRed = 0x000000FF;
+constexpr std::int32_t kBlue = 0x00FF0000;
+
+// The suit buttons' colours, by suit: spade black, club green, heart red, diamond yellow.
+constexpr std::array<std::int32_t, 4> kSuitButtonColors{0x00000000, 0x0000FF00, 0x000000FF, 0x0000FFFF};
+
+// The turn interval each speed item sets: 速い, ふつう, 遅い.
+constexpr std::array<int, 3> kSpeedIntervals{800, 1200, 1600};
+
+// Where slot s of a seat lies, in twips: the button and its band.
+struct SlotPlace {
+    QRect button, band;
+};
+
+SlotPlace SlotOf(int seat, int s) {
+    const bool first = s < 10;   // slots 0..9: outer column (seats 0, 2) or upper row (1, 3)
+    const int t = first ? s : s - 10;
+    switch (seat) {
+        case 0:
+            return first ? SlotPlace{TwipsRect(30, 1200 + 255 * t, 350, 270),
+                                     TwipsRect(375, 1200 + 255 * t, 280, s == 0 ? 300 : 270)}
+                         : SlotPlace{TwipsRect(675, 1200 + 255 * t, 350, 270),
+                                     TwipsRect(1020, 1200 + 255 * t, 280, 270)};
+        case 1:
+            return first ? SlotPlace{TwipsRect(1635 + 255 * t, 390, 275, 240),
+                                     TwipsRect(1620 + 255 * t, 630, 275, 255)}
+                         : SlotPlace{TwipsRect(1620 + 255 * t, 915, 275, 240),
+                                     TwipsRect(1605 + 255 * t, 1155, 275, 255)};
+        case 2:
+            return first ? SlotPlace{TwipsRect(5280, 1215 + 255 * t, 350, 270),
+                                     TwipsRect(5010, 1200 + 255 * t, 280, 300)}
+                         : SlotPlace{TwipsRect(4635, 1215 + 255 * t, 350, 270),
+                                     TwipsRect(4365, 1200 + 255 * t, 280, 300)};
+        default:
+            return first ? SlotPlace{TwipsRect(165 + 540 * t, 4155, 550, 240),
+                                     TwipsRect(150 + 540 * t, 4395, 550, 255)}
+                         : SlotPlace{TwipsRect(165 + 540 * t, 4680, 550, 240),
+                                     TwipsRect(150 + 540 * t, 4920, 550, 255)};
+    }
+}
+
+QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
+
+int ShownSlots(int count) { return std::clamp(count, 0, kSlots); }
+
+}  // namespace
+
+TableWindow::TableWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders,
+                         std::function<void()> showAbout)
+    : game_(game), dialogs_(dialogs), folders_(std::move(folders)), showAbout_(std::move(showAbout)) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Pelmora"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(Px(5715), Px(5505));
+    SetBackColor(client, kMenuColor);
+    setCentralWidget(client);
+
+    // Stacking follows creation order: what is built later lies in front.
+    BuildLabels();
+    BuildSlots();
+    BuildTable();
+    BuildMenus();
+
+    timTurn = new QTimer(this);
+    timTurn->setObjectName(QStringLiteral("timTurn"));
+    timTurn->setSingleShot(true);  // a tick switches the timer off
+    timTurn->setInterval(1000);
+
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+TableWindow::~TableWindow() = default;
+
+void TableWindow::BuildLabels() {
+    lblE1name = MakeLabel(client, QStringLiteral("lblE1name"), QStringLiteral("Com1"), TwipsRect(90, 630, 1095, 225));
+    lblE2name = MakeLabel(client, QStringLiteral("lblE2name"), QStringLiteral("Com2"), TwipsRect(2160, 0, 2145, 255));
+    lblE3name = MakeLabel(client, QStringLiteral("lblE3name"), QStringLiteral("Com3"), TwipsRect(4455, 690, 1050, 180));
+    lblPlayerName = MakeLabel(client, QStringLiteral("lblPlayerName"), QStringLiteral("プレイヤー："),
+                              TwipsRect(135, 5190, 2160, 210));
+    QFont nameFont = lblPlayerName->font();
+    nameFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    nameFont.setPointSize(9);
+    nameFont.setItalic(true);
+    lblPlayerName->setFont(nameFont);
+    lblSerifu = MakeLabel(client, QStringLiteral("lblSerifu"), QStringLiteral("Label2"), TwipsRect(2865, 2715, 1425, 705));
+    lblSysmsg = MakeLabel(client, QStringLiteral("lblSysmsg"), QString(), TwipsRect(2865, 2160, 1365, 495));
+    Label6 = MakeLabel(client, QStringLiteral("Label6"), QStringLiteral("手持ち合計"), TwipsRect(2325, 5250, 870, 270));
+    lblGokei = MakeLabel(client, QStringLiteral("lblGokei"), QStringLiteral("Label7"), TwipsRect(3390, 5235, 585, 240), true);
+    Label8 = MakeLabel(client, QStringLiteral("Label8"), QStringLiteral("残りカード"), TwipsRect(3945, 5235, 870, 270));
+    lblNokori = MakeLabel(client, QStringLiteral("lblNokori"), QStringLiteral("Label7"), TwipsRect(5010, 5220, 585, 240), true);
+
+    Line[0] = MakeLine(client, QStringLiteral("Line1"), 75, 900, 1200, 900);
+    Line[1] = MakeLine(client, QStringLiteral("Line2"), 1200, 900, 1200, 1185);
+    Line[2] = MakeLine(client, QStringLiteral("Line3"), 1830, 285, 3870, 285);
+    Line[3] = MakeLine(client, QStringLiteral("Line4"), 4410, 915, 5535, 915);
+    Line[4] = MakeLine(client, QStringLiteral("Line5"), 4410, 915, 4410, 1200);
+    Line[5] = MakeLine(client, QStringLiteral("Line6"), 120, 5400, 2280, 5400);
+}
+
+void TableWindow::BuildSlots() {
+    static const char* const kButtonNames[4] = {"Command1", "Command2", "Command3", "Command4"};
+    static const char* const kBandNames[4] = {"Picture1", "Picture2", "Picture3", "Picture4"};
+    std::array<SlotButtons*, 4> buttons{&Command1, &Command2, &Command3, &Command4};
+    std::array<SlotBands*, 4> bands{&Picture1, &Picture2, &Picture3, &Picture4};
+    for (int seat = 0; seat < 4; ++seat) {
+        // The bands first, so that each button lies in front of the band beside it.
+        for (int s = 0; s < kSlots; ++s) {
+            auto* band = new PictureBox(client);
+            band->setObjectName(Indexed(kBandNames[seat], s));
+            band->setGeometry(SlotOf(seat, s).band);
+            band->hide();
+            (*bands[static_cast<std::size_t>(seat)])[static_cast<std::size_t>(s)] = band;
+        }
+        for (int s = 0; s < kSlots; ++s) {
+            auto* button = new QPushButton(QStringLiteral("?"), client);
+            button->setObjectName(Indexed(kButtonNames[seat], s));
+            button->setGeometry(SlotOf(seat, s).button);
+            button->setFocusPolicy(Qt::NoFocus);
+            SetFaceColor(button, kButtonFaceColor);
+            button->hide();
+            (*buttons[static_cast<std::size_t>(seat)])[static_cast<std::size_t>(s)] = button;
+        }
+    }
+    for (int s = 0; s < kSlots; ++s) {
+        connect(Command4[static_cast<std::size_t>(s)], &QPushButton::clicked, this,
+                [this, s] { game_.PlayerPlay(s + 1, true); });
+    }
+}
+
+void TableWindow::BuildTable() {
+    static const std::array<QPoint, 3> kFacePlaces{QPoint(1425, 1455), QPoint(2520, 1440), QPoint(3660, 1440)};
+    static const std::array<QRect, 3> kMarkPlaces{QRect(375, 360, 180, 180), QRect(390, 375, 180, 180),
+                                                  QRect(390, 375, 150, 150)};
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        auto* face = new PictureBox(client);
+        face->setObjectName(Indexed("PctFace", i));
+        face->setGeometry(TwipsRect(kFacePlaces[u].x(), kFacePlaces[u].y(), 600, 600));
+        PctFace[u] = face;
+        auto* mark = new PictureBox(face, false);
+        mark->setObjectName(Indexed("pctTeban", i));
+        face->Place(mark, kMarkPlaces[u].x(), kMarkPlaces[u].y(), kMarkPlaces[u].width(), kMarkPlaces[u].height());
+        SetBackColor(mark, kRed);
+        mark->hide();
+        pctTeban[u] = mark;
+    }
+
+    // The table frame: the previous card behind, the current card's band and face in front.
+    Frame1 = new FrameBox(QStringLiteral("場"), client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setGeometry(TwipsRect(1425, 2055, 1350, 1395));
+    auto* previousBand = new PictureBox(Frame1);
+    previousBand->setObjectName(QStringLiteral("pctBaB"));
+    previousBand->setGeometry(TwipsRect(510, 330, 660, 630));
+    pctBaB = previousBand;
+    cmdBab = new QPushButton(previousBand);
+    cmdBab->setObjectName(QStringLiteral("cmdBab"));
+    cmdBab->setFocusPolicy(Qt::NoFocus);
+    previousBand->Place(cmdBab, 240, 300, 375, 285);
+    pctBa = new PictureBox(Frame1);
+    pctBa->setObjectName(QStringLiteral("pctBa"));
+    pctBa->setGeometry(TwipsRect(150, 660, 660, 600));
+    cmdBa = new QPushButton(Frame1);
+    cmdBa->setObjectName(QStringLiteral("cmdBa"));
+    cmdBa->setFocusPolicy(Qt::NoFocus);
+    cmdBa->setGeometry(TwipsRect(330, 1035, 450, 225));
+    SetBackColor(pctBaB, kButtonFaceColor);
+    SetFaceColor(cmdBab, kButtonFaceColor);
+    SetBackColor(pctBa, kButtonFaceColor);
+    SetFaceColor(cmdBa, kButtonFaceColor);
+
+    // The action buttons, each framed by a picture box.
+    Picture7 = new PictureBox(client);
+    Picture7->setObjectName(QStringLiteral("Picture7"));
+    Picture7->setGeometry(TwipsRect(1455, 3645, 690, 300));
+    cmdcard = new QPushButton(QStringLiteral("カード"), Picture7);
+    cmdcard->setObjectName(QStringLiteral("cmdcard"));
+    Picture7->Place(cmdcard, -15, -15, 660, 270);
+    Picture8 = new PictureBox(client);
+    Picture8->setObjectName(QStringLiteral("Picture8"));
+    Picture8->setGeometry(TwipsRect(2100, 3645, 690, 300));
+    cmdDobon = new QPushButton(QStringLiteral("ドボン"), Picture8);
+    cmdDobon->setObjectName(QStringLiteral("cmdDobon"));
+    Picture8->Place(cmdDobon, -15, -15, 660, 270);
+    connect(cmdcard, &QPushButton::clicked, this, [this] { game_.PlayerDraw(); });
+    connect(cmdDobon, &QPushButton::clicked, this, [this] { game_.PlayerDobon(); });
+
+    // The suit choice after a J, in front of the speech line it covers.
+    fraColor = new FrameBox(QStringLiteral("J-色の選択"), client);  // covers the speech label
+    fraColor->setObjectName(QStringLiteral("fraColor"));
+    fraColor->setGeometry(TwipsRect(2820, 2715, 1440, 765));
+    for (int i = 0; i < 4; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        auto* button = new QPushButton(fraColor);
+        button->setObjectName(Indexed("cmdColor", i));
+        button->setGeometry(TwipsRect(75 + 330 * i, 285, 270, 375));
+        button->setFocusPolicy(Qt::NoFocus);
+        SetFaceColor(button, kSuitButtonColors[u]);
+        connect(button, &QPushButton::clicked, this, [this, i] { game_.PlayerChooseSuit(i); });
+        cmdColor[u] = button;
+    }
+    fraColor->hide();
+}
+
+void TableWindow::BuildMenus() {
+    menGame = menuBar()->addMenu(QStringLiteral("ゲームを"));
+    menGame->setObjectName(QStringLiteral("menGame"));
+    menQuit = menGame->addAction(QStringLiteral("終わる"));
+    menQuit->setObjectName(QStringLiteral("menQuit"));
+    connect(menQuit, &QAction::triggered, this, [this] { Quit(); });
+
+    menSpeed = menuBar()->addMenu(QStringLiteral("速度"));
+    menSpeed->setObjectName(QStringLiteral("menSpeed"));
+    auto* group = new QActionGroup(this);
+    group->setExclusive(true);
+    static const std::array<const char*, 3> kSpeedNames{"速い", "ふつう", "遅い"};
+    for (int i = 0; i < 3; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        QAction* item = menSpeed->addAction(QString::fromUtf8(kSpeedNames[u]));
+        item->setObjectName(Indexed("hayai", i));
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] { SetSpeed(i); });
+        hayai[u] = item;
+    }
+    // A fresh window shows "ふつう" checked while its pauses last the timer's design interval.
+    hayai[1]->setChecked(true);
+
+    mnuAbout = menuBar()->addAction(QStringLiteral("about"));
+    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    connect(mnuAbout, &QAction::triggered, this, [this] {
+        if (showAbout_) showAbout_();
+    });
+}
+
+void TableWindow::Quit() {
+    if (dialogs_.Confirm("ゲームを終了しますか？")) close();
+}
+
+void TableWindow::SetSpeed(int item) {
+    for (int i = 0; i < 3; ++i) hayai[static_cast<std::size_t>(i)]->setChecked(i == item);
+    const int interval = kSpeedIntervals[static_cast<std::size_t>(item)];
+    // A pause that is running starts over with the new interval.
+    timTurn->setInterval(interval);
+    game_.TurnInterval = interval;
+}
+
+void TableWindow::CloseByProgram() {
+    closingByProgram_ = true;
+    hide();
+}
+
+void TableWindow::closeEvent(QCloseEvent* event) {
+    if (closingByProgram_) {
+        event->accept();
+        return;
+    }
+    // The user's close box or "終わる": the game decides whether the window closes now (and the
+    // program ends) or is hidden until the opponent's turn has been completed and saved.
+    event->ignore();
+    if (!isEnabled()) return;  // the score sheet is open: it is the only place for input
+    game_.RequestClose();
+}
+
+const SlotButtons& TableWindow::Buttons(int seat) const {
+    switch (seat) {
+        case 0: return Command1;
+        case 1: return Command2;
+        case 2: return Command3;
+        default: return Command4;
+    }
+}
+
+const SlotBands& TableWindow::Bands(int seat) const {
+    switch (seat) {
+        case 0: return Picture1;
+        case 1: return Picture2;
+        case 2: return Picture3;
+        default: return Picture4;
+    }
+}
+
+// --- Display operations.
+
+void TableWindow::ShowPlayerHand(const CardStack& hand) {
+    const int n = ShownSlots(hand.Size());
+    for (int s = n; s < kSlots; ++s) {
+        Command4[static_cast<std::size_t>(s)]->hide();
+        Picture4[static_cast<std::size_t>(s)]->hide();
+    }
+    for (int k = 1; k <= n; ++k) {
+        const Card& c = hand.Cards(k);
+        const auto s = static_cast<std::size_t>(k - 1);
+        Command4[s]->setText(Q(c.SuitMark + c.RankMark));
+        SetFaceColor(Command4[s], c.FaceColor);
+        SetBackColor(Picture4[s], c.SuitColor);
+        Picture4[s]->show();
+        Command4[s]->show();
+    }
+}
+
+void TableWindow::ShowEnemyHand(int seat, const CardStack& hand) {
+    if (seat < 0 || seat > 2) return;
+    const SlotButtons& buttons = Buttons(seat);
+    const SlotBands& bands = Bands(seat);
+    const int n = ShownSlots(hand.Size());
+    for (int s = 0; s < kSlots; ++s) {
+        const auto u = static_cast<std::size_t>(s);
+        if (s >= n) {
+            buttons[u]->hide();
+            bands[u]->hide();
+            continue;
+        }
+        SetFaceColor(buttons[u], kWhite);
+        buttons[u]->setText(QStringLiteral("?"));
+        SetBackColor(bands[u], kWhite);
+        bands[u]->show();
+        buttons[u]->show();
+    }
+}
+
+void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) {
+    if (seat < 0 || seat > 2) return;
+    const SlotButtons& buttons = Buttons(seat);
+    const SlotBands& bands = Bands(seat);
+    const int n = ShownSlots(hand.Size());
+    for (int s = 0; s < kSlots; ++s) {
+        const auto u = static_cast<std::size_t>(s);
+        if (s >= n) {
+            buttons[u]->hide();
+            bands[u]->hide();
+            continue;
+        }
+        const Card& c = hand.Cards(s + 1);
+        SetFaceColor(buttons[u], c.FaceColor);
+        buttons[u]->setText(Q(c.RankMark));
+        SetBackColor(bands[u], c.SuitColor);
+        bands[u]->show();
+        buttons[u]->show();
+    }
+}
+
+void TableWindow::ShowTopCard(const Card& top) {
+    SetFaceColor(cmdBa, top.FaceColor);
+    cmdBa->setText(Q(top.SuitMark + top.RankMark));
+    SetBackColor(pctBa, top.SuitColor);
+}
+
+void TableWindow::KeepPreviousTop() {
+    SetBackColor(pctBaB, ColorValue(pctBa));
+    SetFaceColor(cmdBab, ColorValue(cmdBa));
+    cmdBab->setText(cmdBa->text());
+}
+
+void TableWindow::ShowTurnMark(int seat, bool drawPending) {
+    if (seat < 0 || seat > 2) return;
+    QWidget* mark = pctTeban[static_cast<std::size_t>(seat)];
+    mark->show();
+    SetBackColor(mark, drawPending ? kBlue : kRed);
+}
+
+void TableWindow::HideTurnMark(int seat) {
+    if (seat < 0 || seat > 2) return;
+    pctTeban[static_cast<std::size_t>(seat)]->hide();
+}
+
+void TableWindow::SetSysMsg(const std::string& text) { lblSysmsg->setText(Q(text)); }
+
+void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
+    if (on != kTrue && on != kFalse) return;
+    const bool enable = on == kTrue;
+    cmdcard->setEnabled(enable);
+    const int n = ShownSlots(handCount);
+    for (int s = 0; s < n; ++s) Command4[static_cast<std::size_t>(s)]->setEnabled(enable);
+}
+
+bool TableWindow::EnableTwos(const CardStack& hand) {
+    bool any = false;
+    const int n = ShownSlots(hand.Size());
+    for (int k = 1; k <= n; ++k) {
+        if (hand.Cards(k).Rank != 2) continue;
+        Command4[static_cast<std::size_t>(k - 1)]->setEnabled(true);
+        any = true;
+    }
+    return any;
+}
+
+void TableWindow::ShowFace(int box, const EnemyData& opponent) {
+    if (box < 0 || box > 2) return;
+    if (!IsPlainName(opponent.FaceFile)) return;
+    const std::filesystem::path path = folders_.Pictures() / opponent.FaceFile;
+    QPixmap picture;
+    if (!picture.load(QString::fromStdString(path.string()))) return;
+    PctFace[static_cast<std::size_t>(box)]->SetPicture(picture);
+}
+
+void TableWindow::SetSerifu(const std::string& text) { lblSerifu->setText(Q(text)); }
+void TableWindow::SetHandTotal(const std::string& text) { lblGokei->setText(Q(text)); }
+void TableWindow::SetDeckCount(const std::string& text) { lblNokori->setText(Q(text)); }
+
+void TableWindow::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
+    lblE1name->setText(Q(opponents[0]));
+    lblE2name->setText(Q(opponents[1]));
+    lblE3name->setText(Q(opponents[2]));
+    lblPlayerName->setText(Q(player));
+}
+
+void TableWindow::EnableDobon(bool on) { cmdDobon->setEnabled(on); }
+
+void TableWindow::ShowSuitChoice(bool shown) { fraColor->setVisible(shown); }
+
+void TableWindow::ClearPreviousCard() {
+    SetBackColor(pctBaB, kButtonFaceColor);
+    SetFaceColor(cmdBab, kButtonFaceColor);
+    cmdBab->setText(QString());
+}
+
+}  // namespace pelmora::screens

@@ -1,0 +1,129 @@
+// The table window (frmMain), in which a round is played: the four seats with their cards, the
+// opponents' names, faces and turn markers, the card on the table and the one before it, the speech
+// and system message lines, the human's hand total and the cards left in the deck; the draw and
+// Dobon buttons, the suit buttons after a J, and the menus for quitting, the speed and the about
+// panel.
+//
+// The display operations draw what they are given; the buttons call the engine's human
+// operations. Controls keep the names of the layout; arrays of like controls are indexed from 0,
+// so a hand's card k is shown in slot k - 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <QMainWindow>
+
+#include "records/records.h"
+#include "storage/files.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace pelmora {
+class Game;
+}
+
+namespace pelmora::screens {
+
+class PictureBox;
+class ScreenDialogs;
+
+inline constexpr int kSlots = 20;
+using SlotButtons = std::array<QPushButton*, kSlots>;
+using SlotBands = std::array<QWidget*, kSlots>;
+
+class TableWindow final : public QMainWindow {
+public:
+    // showAbout opens the about panel; the buttons and the close request go to the game.
+    TableWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders, std::function<void()> showAbout);
+    ~TableWindow() override;
+
+    // --- Display operations.
+    void ShowPlayerHand(const CardStack& hand);
+    void ShowEnemyHand(int seat, const CardStack& hand);
+    void RevealEnemyHand(int seat, const CardStack& hand);
+    void ShowTopCard(const Card& top);
+    void KeepPreviousTop();
+    void ShowTurnMark(int seat, bool drawPending);
+    void HideTurnMark(int seat);
+    void SetSysMsg(const std::string& text);
+    void EnablePlayer(std::int16_t on, int handCount);
+    bool EnableTwos(const CardStack& hand);
+    void ShowFace(int box, const EnemyData& opponent);
+
+    void SetSerifu(const std::string& text);
+    void SetHandTotal(const std::string& text);
+    void SetDeckCount(const std::string& text);
+    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player);
+    void EnableDobon(bool on);
+    void ShowSuitChoice(bool shown);
+    void ClearPreviousCard();
+
+    // The program itself closes the window (the match was saved or has ended): no close request.
+    void CloseByProgram();
+
+    // The card buttons and bands of seat 0..3.
+    const SlotButtons& Buttons(int seat) const;
+    const SlotBands& Bands(int seat) const;
+
+    // --- Controls, by their names in the layout.
+    QWidget* client = nullptr;  // the client area below the menu bar
+    SlotButtons Command1{}, Command2{}, Command3{}, Command4{};
+    SlotBands Picture1{}, Picture2{}, Picture3{}, Picture4{};
+    std::array<PictureBox*, 3> PctFace{};
+    std::array<QWidget*, 3> pctTeban{};
+    QGroupBox* Frame1 = nullptr;
+    QWidget* pctBa = nullptr;
+    QPushButton* cmdBa = nullptr;
+    QWidget* pctBaB = nullptr;
+    QPushButton* cmdBab = nullptr;
+    QGroupBox* fraColor = nullptr;
+    std::array<QPushButton*, 4> cmdColor{};
+    PictureBox* Picture7 = nullptr;
+    QPushButton* cmdcard = nullptr;
+    PictureBox* Picture8 = nullptr;
+    QPushButton* cmdDobon = nullptr;
+    QLabel* lblE1name = nullptr;
+    QLabel* lblE2name = nullptr;
+    QLabel* lblE3name = nullptr;
+    QLabel* lblPlayerName = nullptr;
+    QLabel* lblSerifu = nullptr;
+    QLabel* lblSysmsg = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* lblGokei = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* lblNokori = nullptr;
+    std::array<QWidget*, 6> Line{};  // Line1..Line6
+    QMenu* menGame = nullptr;
+    QAction* menQuit = nullptr;
+    QMenu* menSpeed = nullptr;
+    std::array<QAction*, 3> hayai{};
+    QAction* mnuAbout = nullptr;
+    QTimer* timTurn = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildSlots();
+    void BuildTable();
+    void BuildLabels();
+    void BuildMenus();
+    void Quit();
+    void SetSpeed(int item);
+
+    Game& game_;
+    ScreenDialogs& dialogs_;
+    DataFolders folders_;
+    std::function<void()> showAbout_;
+    bool closingByProgram_ = false;
+};
+
+}  // namespace pelmora::screens

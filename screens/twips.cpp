@@ -1,0 +1,142 @@
+#include "screens/twips.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPainter>
+
+namespace pelmora::screens {
+
+namespace {
+const char kColorProperty[] = "pelmoraColor";
+constexpr int kOneLineHeight = 12;  // a 9-point line at 96 dpi, in pixels
+}
+
+int Px(int twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel)); }
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+QColor ColorOf(std::int32_t value, const QPalette& palette) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    if (bits & 0x80000000u) {
+        switch (bits & 0xFFu) {
+            case 0x04: return palette.color(QPalette::Window);  // menu
+            case 0x05: return palette.color(QPalette::Base);    // window
+            case 0x0F:                                          // button face
+            default: return palette.color(QPalette::Button);
+        }
+    }
+    return QColor(static_cast<int>(bits & 0xFFu), static_cast<int>((bits >> 8) & 0xFFu),
+                  static_cast<int>((bits >> 16) & 0xFFu));
+}
+
+void SetFaceColor(QPushButton* button, std::int32_t value) {
+    button->setProperty(kColorProperty, value);
+    const QColor face = ColorOf(value, QApplication::palette(button));
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
+                                         "border: 1px solid #707070; padding: 0px; }"
+                                         "QPushButton:pressed { border: 2px inset #707070; }"
+                                         "QPushButton:disabled { color: #8a8a8a; }")
+                              .arg(face.name()));
+}
+
+void SetBackColor(QWidget* widget, std::int32_t value) {
+    widget->setProperty(kColorProperty, value);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, ColorOf(value, QApplication::palette(widget)));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+std::int32_t ColorValue(const QWidget* widget) {
+    const QVariant v = widget->property(kColorProperty);
+    return v.isValid() ? v.toInt() : static_cast<std::int32_t>(0x8000000Fu);
+}
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QString& text) { return text.toStdString(); }
+
+PictureBox::PictureBox(QWidget* parent, bool bordered) : QFrame(parent) {
+    if (bordered) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(2);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+    }
+}
+
+void PictureBox::Place(QWidget* child, int left, int top, int width, int height) {
+    const int inset = frameWidth();
+    child->setGeometry(TwipsRect(left, top, width, height).translated(inset, inset));
+}
+
+void PictureBox::SetPicture(const QPixmap& picture) {
+    picture_ = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    if (!picture_.isNull()) {
+        QPainter painter(this);
+        const QRect inner = contentsRect();
+        painter.setClipRect(inner);
+        painter.drawPixmap(inner.topLeft(), picture_);
+    }
+    QFrame::paintEvent(event);
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, QRect place,
+                  bool bordered) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Labels tall enough for more than one line wrap at their width; one-line labels are cut off
+    // at their edge instead of breaking a caption that is a pixel too wide.
+    label->setWordWrap(place.height() > 2 * kOneLineHeight);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(0);  // a bordered label would otherwise push its text down and right
+    label->setMargin(0);
+    if (bordered) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setLineWidth(1);
+    }
+    return label;
+}
+
+FrameBox::FrameBox(const QString& caption, QWidget* parent, std::int32_t background)
+    : QGroupBox(caption, parent) {
+    setProperty(kColorProperty, background);
+    // The caption sits in the top border line.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid #9a9a9a; margin-top: 7px; padding: 0px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; "
+                                 "left: 6px; top: 0px; padding: 0px 2px; }"));
+}
+
+void FrameBox::paintEvent(QPaintEvent* event) {
+    // The whole frame, the strip beside its caption included, covers whatever lies behind it.
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ColorOf(ColorValue(this), QApplication::palette(this)));
+    }
+    QGroupBox::paintEvent(event);
+}
+
+QFrame* MakeLine(QWidget* parent, const QString& objectName, int x1, int y1, int x2, int y2) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(objectName);
+    const int left = Px(std::min(x1, x2));
+    const int top = Px(std::min(y1, y2));
+    line->setGeometry(left, top, Px(std::abs(x2 - x1)) + 1, Px(std::abs(y2 - y1)) + 1);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::WindowText));
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+}  // namespace pelmora::screens

@@ -1,0 +1,199 @@
+// Playing at the table through its buttons: a card that fits and one that does not, a J with its
+// suit, Dobon in the pause after an opponent's card, and closing the window during that pause,
+// with the real nested-loop pause where timing matters.
+#include <QGroupBox>
+#include <QLabel>
+#include <QTimer>
+
+#include "screens/score_sheet.h"
+#include "screens/table_window.h"
+#include "screens/twips.h"
+#include "screens_rig.h"
+#include "storage/texts.h"
+
+using namespace pelmora;
+using namespace pelmora::screens;
+using namespace pelmora::screens::testing;
+using pelmora::testing::C;
+using pelmora::testing::Pile;
+
+namespace {
+
+// Nothing in these opponents' hands fits on spades or a 9: each of them draws.
+void DealDrawingOpponents(Rig& rig, const CardStack& player) {
+    rig.StartMatch();
+    rig.SetCards(player, C("S5"), Pile({"HK", "DQ"}), Pile({"CK", "DQ"}), Pile({"CQ", "HK"}),
+                 Pile({"H6", "H7", "H8", "C6", "C7", "C8"}));
+}
+
+// Opponent 0 can only answer S9 with S3; the human then holds 3 points.
+void DealDobonChance(Rig& rig) {
+    rig.StartMatch();
+    rig.SetCards(Pile({"S9", "H2", "CA"}), C("S5"), Pile({"S3", "HK"}), Pile({"CK", "DQ"}), Pile({"CQ", "HK"}),
+                 Pile({"H6", "H7", "H8", "C6", "C7", "C8"}));
+}
+
+}  // namespace
+
+class PlayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aCardThatFitsIsPlayedAndTheOpponentsMove() {
+        Rig rig;
+        DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
+        TableWindow* t = rig.table();
+        Click(t->Command4[0]);
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("S9"));
+        QCOMPARE(t->cmdBab->text(), QStringLiteral("S5"));
+        QCOMPARE(t->Command4[0]->text(), QStringLiteral("H3"));
+        QVERIFY(!t->Command4[2]->isVisible());
+        QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
+        for (const SlotButtons* seat : {&t->Command1, &t->Command2, &t->Command3}) QVERIFY((*seat)[2]->isVisible());
+        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
+        QCOMPARE(t->lblGokei->text(), QStringLiteral("7"));
+        QVERIFY(t->Command4[0]->isEnabled() && t->cmdcard->isEnabled() && !t->cmdDobon->isEnabled());
+        for (QWidget* mark : t->pctTeban) QVERIFY(!mark->isVisible());
+    }
+
+    void aCardThatDoesNotFitIsRefused() {
+        Rig rig;
+        DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
+        TableWindow* t = rig.table();
+        Click(t->Command4[1]);
+        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("S5"));
+        QCOMPARE(t->Command4[1]->text(), QStringLiteral("H3"));
+        QVERIFY(t->Command4[2]->isVisible());
+        QVERIFY(rig.scriptedPause.waits.empty());
+        Click(t->Command4[0]);  // the human may click again
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("S9"));
+    }
+
+    void drawingPassesTheTurn() {
+        Rig rig;
+        DealDrawingOpponents(rig, Pile({"H3", "C4"}));
+        TableWindow* t = rig.table();
+        Click(t->cmdcard);
+        QCOMPARE(t->Command4[2]->text(), QStringLiteral("H6"));
+        QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
+        QCOMPARE(t->lblNokori->text(), QStringLiteral("3"));  // counted when opponent 2 began
+    }
+
+    void aJackAsksForTheSuitAndTheSuitButtonNamesIt() {
+        Rig rig;
+        DealDrawingOpponents(rig, Pile({"SJ", "H3"}));
+        TableWindow* t = rig.table();
+        Click(t->Command4[0]);
+        QVERIFY(t->fraColor->isVisible());
+        QCOMPARE(t->lblSysmsg->text(), QString::fromStdString(LoadText(kTextChooseSuit)));
+        QVERIFY(!t->Command4[0]->isEnabled() && !t->cmdcard->isEnabled());
+        QVERIFY(rig.scriptedPause.waits.empty());
+
+        // Hearts named: nothing of the opponents fits.
+        rig.game.Match.Enemies[0].Hand = Pile({"D9", "CQ"});
+        rig.game.Match.Enemies[2].Hand = Pile({"CQ", "DK"});
+        Click(t->cmdColor[2]);
+        QVERIFY(!t->fraColor->isVisible());
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->pctBa), SuitColorOf(2));
+        QCOMPARE(rig.game.Match.Top.Suit, std::int16_t{2});
+        QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
+        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
+    }
+
+    void dobonInThePauseAfterAnOpponentsCardIsScored() {
+        Rig rig;
+        DealDobonChance(rig);
+        TableWindow* t = rig.table();
+        bool enabledInPause = false;
+        rig.scriptedPause.Then([&] {
+            enabledInPause = t->cmdDobon->isEnabled();
+            Click(t->cmdDobon);
+        });
+        Click(t->Command4[0]);
+        QVERIFY(enabledInPause);
+        QCOMPARE(rig.dialogs.Texts(), std::vector<std::string>{"TaroがAkoにドボン上がり！"});
+        QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{1});
+        ScoreSheet* sheet = rig.screens.Sheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QVERIFY(!t->isEnabled());
+        QCOMPARE(sheet->lbldobon[0]->text(), QStringLiteral("×3"));
+        QCOMPARE(sheet->lbldobon[3]->text(), QString());
+        QCOMPARE(sheet->lblKihon[3]->text(), QStringLiteral("0"));
+        QCOMPARE(sheet->lblGokei[0]->text(), QStringLiteral("30"));
+        QCOMPARE(sheet->lblGokei[3]->text(), QStringLiteral("-30"));
+        QCOMPARE(t->Command1[0]->text(), QStringLiteral("K"));  // the opponents' cards face up
+    }
+
+    void closingDuringThePauseSavesAfterTheOpponentsTurn() {
+        Rig rig(Rig::PauseKind::EventLoop);
+        DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
+        TableWindow* t = rig.table();
+        rig.game.TurnInterval = 200;
+        bool closedDuringPause = false;
+        QTimer::singleShot(50, t, [&] {
+            closedDuringPause = rig.turnPause.Waiting();
+            t->close();  // the close box
+        });
+        Click(t->Command4[0]);
+
+        QVERIFY(closedDuringPause);
+        QCOMPARE(rig.quits, 1);
+        QVERIFY(!t->isVisible());
+        MatchData saved;
+        saved.Player.Name = "Taro";
+        QVERIFY(ReadGame(rig.folders, rig.dialogs, saved));
+        QCOMPARE(saved.Turn, std::int16_t{1});  // opponent 0's turn was completed
+        QCOMPARE(saved.Enemies[0].Hand.Count, std::int16_t{3});
+        QCOMPARE(saved.Enemies[1].Hand.Count, std::int16_t{2});
+        QCOMPARE(ReadPlayer(rig.folders, rig.dialogs, "Taro").InProgress, kTrue);
+    }
+
+    void closedAfterADobonTheTableStaysHiddenUntilTheNextRoundIsDealt() {
+        Rig rig;
+        DealDobonChance(rig);
+        TableWindow* t = rig.table();
+        rig.scriptedPause.Then([&] {
+            Click(t->cmdDobon);
+            t->close();
+        });
+        Click(t->Command4[0]);
+        QVERIFY(!t->isVisible());
+        QVERIFY(rig.screens.Sheet() && rig.screens.Sheet()->isVisible());
+        QCOMPARE(rig.quits, 0);
+        // Nothing before the next deal shows the closed window again.
+        rig.screens.EnableTable(true);
+        rig.screens.EnableTable(false);
+        QVERIFY(!t->isVisible());
+
+        Click(rig.screens.Sheet()->Command5);
+        QVERIFY(t->isVisible());  // play goes on: the round ended in that pause
+        QCOMPARE(rig.game.QuitRequested, kTrue);
+        rig.SetCards(Pile({"S9", "H3"}), C("S5"), Pile({"HK", "DQ"}), Pile({"CK", "DQ"}), Pile({"CQ", "HK"}),
+                     Pile({"H6", "H7"}));
+        Click(t->Command4[0]);
+        QCOMPARE(rig.quits, 1);  // saved at the first check of the new round
+        QVERIFY(std::filesystem::exists(rig.folders.Games() / "Taro"));
+    }
+
+    void quittingTheApplicationDuringAPauseSavesTheMatch() {
+        Rig rig(Rig::PauseKind::EventLoop);
+        DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
+        TableWindow* t = rig.table();
+        rig.game.TurnInterval = 5000;
+        int pausesStarted = 0;
+        QTimer::singleShot(0, t, [&] { Click(t->Command4[0]); });
+        QTimer::singleShot(50, t, [&] {
+            pausesStarted = rig.turnPause.Waiting() ? 1 : 0;
+            QCoreApplication::exit(0);
+        });
+        QCoreApplication::exec();
+        QCOMPARE(pausesStarted, 1);
+        QCOMPARE(rig.quits, 1);
+        QVERIFY(std::filesystem::exists(rig.folders.Games() / "Taro"));
+    }
+};
+
+PELMORA_SCREENS_TEST_MAIN(PlayTest)
+#include "play_test.moc"

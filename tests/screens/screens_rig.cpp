@@ -1,0 +1,131 @@
+#include "screens_rig.h"
+
+#include <filesystem>
+
+#include <QFont>
+#include <QStyleFactory>
+
+#include "screens/table_window.h"
+#include "screens/twips.h"
+#include "storage/files.h"
+
+namespace pelmora::screens::testing {
+
+void ScriptedDialogs::Message(const std::string& text, MessageIcon icon) {
+    messages.push_back({text, icon});
+    if (onMessage) onMessage(text);
+}
+
+bool ScriptedDialogs::Confirm(const std::string& text) {
+    questions.push_back(text);
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<std::string> ScriptedDialogs::Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : messages) texts.push_back(m.text);
+    return texts;
+}
+
+bool ScriptedDialogs::Shown(const std::string& text, MessageIcon icon) const {
+    for (const auto& m : messages) {
+        if (m.text == text && m.icon == icon) return true;
+    }
+    return false;
+}
+
+Rig::Rig(PauseKind pause)
+    : folders(folder.path()),
+      screens(dialogs, folders),
+      game(screens, dialogs, random,
+           pause == PauseKind::Scripted ? static_cast<Pause&>(scriptedPause) : static_cast<Pause&>(turnPause),
+           folders, [this] { return now; }) {
+    for (const auto& sub : {folders.Enemy(), folders.Players(), folders.Games(), folders.Pictures()}) {
+        std::filesystem::create_directories(sub);
+    }
+    screens.SetGame(game);
+    if (pause == PauseKind::EventLoop) screens.SetPause(&turnPause);
+    screens.quitProgram = [this] { ++quits; };
+}
+
+Rig::~Rig() { Settle(); }
+
+void Rig::WriteOpponents(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        EnemyData enemy;
+        enemy.Name = name;
+        for (std::size_t slot = 0; slot < enemy.Serifu.size(); ++slot) {
+            enemy.Serifu[slot] = std::string(name) + std::to_string(slot);
+        }
+        enemy.Carelessness = 100;
+        std::string error;
+        if (!WriteEnemyFile(folders.Enemy() / name, enemy, &error)) qFatal("cannot write opponent: %s", error.c_str());
+    }
+}
+
+void Rig::StartMatch() {
+    pelmora::testing::SeatPlayers(game.Match);
+    for (EnemyData& e : game.Match.Enemies) e.FaceFile.clear();
+    game.StartRound();
+}
+
+void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
+                   const CardStack& e2, const CardStack& deck) {
+    MatchData& m = game.Match;
+    m.Player.Hand = player;
+    m.Top = top;
+    m.Enemies[0].Hand = e0;
+    m.Enemies[1].Hand = e1;
+    m.Enemies[2].Hand = e2;
+    m.Deck = deck;
+    m.Discard = CardStack{};
+    m.Turn = kHumanSeat;
+    screens.ShowPlayerHand(m.Player.Hand);
+    for (int seat = 0; seat < 3; ++seat) screens.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
+    screens.ShowTopCard(m.Top);
+    screens.EnablePlayer(kTrue, m.Player.Hand.Size());
+    screens.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+}
+
+void Click(QWidget* widget) {
+    QVERIFY2(widget->isVisible(), qPrintable(widget->objectName() + QStringLiteral(" is not visible")));
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void ClickEntry(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(found.size() == 1, qPrintable(QStringLiteral("no entry ") + text));
+    const QRect where = list->visualItemRect(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, where.center());
+}
+
+void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QRect PlaceOf(const QWidget* widget) {
+    QRect place = widget->geometry();
+    if (const auto* box = dynamic_cast<const PictureBox*>(widget->parentWidget())) {
+        place.translate(-box->frameWidth(), -box->frameWidth());
+    }
+    return place;
+}
+
+void PreparePlatform() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void PrepareApplication() {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+}  // namespace pelmora::screens::testing

@@ -1,0 +1,96 @@
+// What the window tests share: a message-box double, a whole game wired to the real windows in a
+// temporary program folder, and helpers to write its files and to click as a user would.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRect>
+#include <QTest>
+
+#include "engine/game.h"
+#include "screens/screen_dialogs.h"
+#include "screens/screens.h"
+#include "screens/turn_pause.h"
+#include "support/fakes.h"
+
+namespace pelmora::screens::testing {
+
+// Records every message box and answers questions from a script (Cancel once it is used up).
+class ScriptedDialogs final : public ScreenDialogs {
+public:
+    void Message(const std::string& text, MessageIcon icon) override;
+    bool Confirm(const std::string& text) override;
+    void EndProcess() override { ++endProcessCalls; }
+    std::vector<std::string> Texts() const;
+    bool Shown(const std::string& text, MessageIcon icon) const;
+
+    std::vector<pelmora::testing::ShownMessage> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    int endProcessCalls = 0;
+    std::function<void(const std::string&)> onMessage;  // a user action while a box is open
+};
+
+// One game on the real windows, in a temporary program folder with the four data folders.
+class Rig {
+public:
+    enum class PauseKind { Scripted, EventLoop };
+    explicit Rig(PauseKind pause = PauseKind::Scripted);
+    ~Rig();
+
+    pelmora::testing::TempFolder folder;
+    DataFolders folders;
+    ScriptedDialogs dialogs;
+    pelmora::testing::ScriptedRandom random;
+    pelmora::testing::ScriptedPause scriptedPause;
+    TurnPause turnPause;
+    double now = 45000.5;  // 2023-03-15 12:00
+    Screens screens;
+    Game game;
+    int quits = 0;  // times the program would have ended
+
+    // Opponent files in enemy, each named by its opponent: never aims high, never timid, never
+    // calls Dobon.
+    void WriteOpponents(std::initializer_list<const char*> names);
+    // Seats three opponents ("Ako", "Bun", "Chie") and the player "Taro" and deals a round.
+    void StartMatch();
+    // Replaces the dealt cards with known ones and redraws the table; the human is to move.
+    void SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
+                  const CardStack& e2, const CardStack& deck);
+    TableWindow* table() const { return screens.Table(); }
+};
+
+// A click with the left mouse button in the middle of a widget.
+void Click(QWidget* widget);
+// A click on the entry of a file list that shows `text`.
+void ClickEntry(QListWidget* list, const QString& text);
+// Lets deferred deletions and posted events run.
+void Settle();
+
+// A widget's place and size inside its container's client area, in pixels.
+QRect PlaceOf(const QWidget* widget);
+
+// Prepares the platform (offscreen unless one is set) before the QApplication exists, and the
+// application font afterwards.
+void PreparePlatform();
+void PrepareApplication();
+
+}  // namespace pelmora::screens::testing
+
+// A Qt Test main() that runs offscreen unless QT_QPA_PLATFORM is set.
+#define PELMORA_SCREENS_TEST_MAIN(TestClass)                      \
+    int main(int argc, char* argv[]) {                            \
+        pelmora::screens::testing::PreparePlatform();             \
+        QApplication app(argc, argv);                             \
+        pelmora::screens::testing::PrepareApplication();          \
+        TestClass test;                                           \
+        return QTest::qExec(&test, argc, argv);                   \
+    }

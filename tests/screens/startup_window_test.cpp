@@ -1,0 +1,335 @@
+// The start-up window: a new player through to a dealt table, the opponent choice, taking back a
+// new player, loading a saved match or a player whose match has ended, the player summary, and the
+// screen without an enemy folder.
+#include <fstream>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "screens/startup_window.h"
+#include "screens/table_window.h"
+#include "screens/twips.h"
+#include "screens_rig.h"
+#include "storage/texts.h"
+
+using namespace pelmora;
+using namespace pelmora::screens;
+using namespace pelmora::screens::testing;
+using pelmora::testing::C;
+using pelmora::testing::Pile;
+
+class StartupWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Rig> rig;
+
+    StartupWindow* Open() {
+        rig->screens.ShowStartup();
+        return rig->screens.Startup();
+    }
+
+    // NEW, the name, and three opponents chosen: the confirmation is in front.
+    StartupWindow* UpToConfirmation(const QString& name) {
+        StartupWindow* w = Open();
+        Click(w->cmdLN[0]);
+        QTest::keyClicks(w->txtYourName, name);
+        Click(w->cmdName);
+        for (const char* e : {"Ako", "Bun", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        return w;
+    }
+
+    void WritePlayerFile(const std::string& name, std::int16_t inProgress, std::array<std::int16_t, 4> placings) {
+        PlayerData player;
+        player.Name = name;
+        player.LastPlayed = 45000.5;
+        player.InProgress = inProgress;
+        player.Placings = placings;
+        QVERIFY(WritePlayer(rig->folders, rig->dialogs, player));
+    }
+
+private slots:
+    void init() {
+        rig = std::make_unique<Rig>();
+        rig->WriteOpponents({"Chie", "Ako", "Dai", "Bun"});
+    }
+    void cleanup() { rig.reset(); }
+
+    void controlsLieWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("banner") << "Picture1" << QRect(0, 0, 4575, 855);
+        QTest::newRow("explanation") << "lblSetsumei" << QRect(60, 975, 2175, 2235);
+        QTest::newRow("Load Or New") << "FraStart" << QRect(2280, 960, 2295, 2055);
+        QTest::newRow("Type your name") << "fraWhatname" << QRect(2280, 1200, 2295, 1815);
+        QTest::newRow("Choose your file") << "FraPlayer" << QRect(2280, 1185, 2265, 1800);
+        QTest::newRow("Choose Enemy") << "FraEnemy" << QRect(2280, 1440, 2295, 1695);
+        QTest::newRow("IsitOk?") << "FraisitOk" << QRect(2280, 1680, 2295, 1575);
+        QTest::newRow("NEW") << "cmdLN(0)" << QRect(180, 585, 675, 270);
+        QTest::newRow("name box") << "txtYourName" << QRect(300, 630, 1845, 270);
+        QTest::newRow("opponent list") << "FilEnemy" << QRect(150, 255, 1995, 810);
+        QTest::newRow("player list") << "FilPlayer" << QRect(75, 405, 2145, 990);
+        QTest::newRow("No!") << "CmdOk(1)" << QRect(1245, 675, 840, 270);
+    }
+    void controlsLieWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        StartupWindow* w = Open();
+        auto* control = w->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(PlaceOf(control), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void freshWindowShowsOnlyLoadOrNewWithSortedLists() {
+        std::filesystem::create_directories(rig->folders.Enemy() / "folder");
+        std::ofstream(rig->folders.Enemy() / ".hidden") << "x";
+        StartupWindow* w = Open();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pelmora　スタートアップ"));
+        QCOMPARE(w->size(), QSize(Px(4590), Px(3270)));
+        QVERIFY(w->FraStart->isVisible());
+        for (QWidget* f : {static_cast<QWidget*>(w->fraWhatname), static_cast<QWidget*>(w->FraPlayer),
+                           static_cast<QWidget*>(w->FraEnemy), static_cast<QWidget*>(w->FraisitOk)}) {
+            QVERIFY(!f->isVisible());
+        }
+        QStringList names;
+        for (int i = 0; i < w->FilEnemy->count(); ++i) names << w->FilEnemy->item(i)->text();
+        QCOMPARE(names, QStringList({"Ako", "Bun", "Chie", "Dai"}));
+        // Front to back: IsitOk?, Choose Enemy, Type your name, Choose your file, Load Or New.
+        const QObjectList order = w->children();
+        QVERIFY(order.indexOf(w->FraisitOk) > order.indexOf(w->FraEnemy));
+        QVERIFY(order.indexOf(w->FraEnemy) > order.indexOf(w->fraWhatname));
+        QVERIFY(order.indexOf(w->fraWhatname) > order.indexOf(w->FraPlayer));
+        QVERIFY(order.indexOf(w->FraPlayer) > order.indexOf(w->FraStart));
+    }
+
+    void newPlayerChoosesThreeOpponentsAndGetsADealtTable() {
+        StartupWindow* w = Open();
+        Click(w->cmdLN[0]);
+        QVERIFY(w->fraWhatname->isVisible());
+        QTest::keyClicks(w->txtYourName, QStringLiteral(" Taro"));
+        QTest::keyClick(w->txtYourName, Qt::Key_Return);  // Enter presses "名前を入力"
+        QVERIFY(std::filesystem::exists(rig->folders.Players() / " Taro"));  // taken with its blank
+        QVERIFY(w->FraEnemy->isVisible());
+        // Clicked lowest first: the seats still follow the list from the top.
+        for (const char* e : {"Dai", "Ako", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        QVERIFY(w->FraisitOk->isVisible());
+        QCOMPARE(rig->game.Match.Enemies[0].Name, std::string("Ako"));
+        QCOMPARE(rig->game.Match.Enemies[1].Name, std::string("Chie"));
+        QCOMPARE(rig->game.Match.Enemies[2].Name, std::string("Dai"));
+
+        Click(w->CmdOk[0]);
+        QVERIFY(rig->screens.Startup() == nullptr);
+        QVERIFY(!w->isVisible());
+        TableWindow* t = rig->table();
+        QVERIFY(t && t->isVisible());
+        QCOMPARE(t->lblE2name->text(), QStringLiteral("Chie"));
+        QCOMPARE(t->lblPlayerName->text(), QStringLiteral(" Taro"));
+        QCOMPARE(t->lblSerifu->text(), QStringLiteral("Pelmora Start!"));
+        QCOMPARE(t->lblGokei->text(), QString::number(HandSum(rig->game.Match.Player.Hand)));
+        QVERIFY(t->Command4[4]->isVisible() && !t->Command4[5]->isVisible());
+        QCOMPARE(rig->dialogs.messages.size(), std::size_t{0});
+        QPointer<StartupWindow> gone(w);
+        Settle();
+        QVERIFY(gone.isNull());
+    }
+
+    void emptyNameAndWrongNumberOfOpponentsAreRefused() {
+        StartupWindow* w = Open();
+        Click(w->cmdLN[0]);
+        Click(w->cmdName);
+        QVERIFY(rig->dialogs.Shown("名前を入力してください", MessageIcon::None));
+        QVERIFY(ListFileNames(rig->folders.Players()).empty());
+        QTest::keyClicks(w->txtYourName, QStringLiteral("Taro"));
+        Click(w->cmdName);
+        for (const char* e : {"Ako", "Bun"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        for (const char* e : {"Chie", "Dai"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        QCOMPARE(rig->dialogs.messages.size(), std::size_t{3});
+        QCOMPARE(rig->dialogs.messages[1].text, LoadText(kTextNeedThree));
+        QCOMPARE(rig->dialogs.messages[2].icon, MessageIcon::Warning);
+        QVERIFY(!w->FraisitOk->isVisible());
+        QCOMPARE(rig->game.Match.Enemies[0].Name, std::string());
+    }
+
+    void noTakesBackOnlyThePlayerThatNewCreated() {
+        WritePlayerFile("Hana", kFalse, {1, 0, 0, 2});
+        StartupWindow* w = UpToConfirmation(QStringLiteral("Taro"));
+        // The name box is still reachable; what it holds now names another player's file.
+        w->txtYourName->setText(QStringLiteral("Hana"));
+        Click(w->CmdOk[1]);
+        QVERIFY(!std::filesystem::exists(rig->folders.Players() / "Taro"));
+        QVERIFY(std::filesystem::exists(rig->folders.Players() / "Hana"));
+        QVERIFY(w->FraStart->isVisible());
+        for (QWidget* f : {static_cast<QWidget*>(w->fraWhatname), static_cast<QWidget*>(w->FraEnemy),
+                           static_cast<QWidget*>(w->FraisitOk), static_cast<QWidget*>(w->FraPlayer)}) {
+            QVERIFY(!f->isVisible());
+        }
+        // The name is free again.
+        Click(w->cmdLN[0]);
+        w->txtYourName->setText(QStringLiteral("Taro"));
+        Click(w->cmdName);
+        QVERIFY(w->FraEnemy->isVisible());
+        QVERIFY(rig->dialogs.messages.empty());
+    }
+
+    void playerWhoseMatchEndedStartsANewMatchKeepingPlacings() {
+        WritePlayerFile("Hana", kFalse, {1, 0, 0, 2});
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        ClickEntry(w->FilPlayer, QStringLiteral("Hana"));
+        Click(w->cmdLoadPlyFile);
+        QVERIFY(rig->dialogs.messages.empty());
+        QVERIFY(w->FraEnemy->isVisible());
+        for (const char* e : {"Ako", "Bun", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        // "No!" here never deletes the existing player's file.
+        Click(w->CmdOk[1]);
+        QVERIFY(std::filesystem::exists(rig->folders.Players() / "Hana"));
+
+        Click(w->cmdLN[1]);
+        ClickEntry(w->FilPlayer, QStringLiteral("Hana"));
+        Click(w->cmdLoadPlyFile);
+        Click(w->cmdSetEnemy);  // the selection of before is kept
+        Click(w->CmdOk[0]);
+        QVERIFY(rig->table() && rig->table()->isVisible());
+        QCOMPARE(rig->table()->lblPlayerName->text(), QStringLiteral("Hana"));
+        const PlayerData& player = rig->game.Match.Player;
+        QCOMPARE(player.Placings, (std::array<std::int16_t, 4>{1, 0, 0, 2}));
+        QCOMPARE(player.InProgress, kTrue);
+        QCOMPARE(player.TotalPoints, std::int16_t{0});
+    }
+
+    void savedMatchIsResumedAtAnOpponentsTurn() {
+        MatchData saved;
+        pelmora::testing::SeatPlayers(saved);
+        for (EnemyData& e : saved.Enemies) e.FaceFile.clear();
+        saved.Player.Name = "Mio";
+        saved.Player.InProgress = kTrue;
+        saved.Player.Hand = Pile({"S9", "C4"});
+        saved.Enemies[0].Hand = Pile({"HK", "DQ"});
+        saved.Enemies[1].Hand = Pile({"HQ", "DK"});   // nothing fits on S5: both draw
+        saved.Enemies[2].Hand = Pile({"H3", "D4"});
+        saved.Top = C("S5");
+        saved.Deck = Pile({"C6", "C7", "C8", "C9"});
+        saved.Forward = kTrue;
+        saved.Turn = 1;
+        QVERIFY(WritePlayer(rig->folders, rig->dialogs, saved.Player));
+        QVERIFY(WriteGame(rig->folders, rig->dialogs, saved));
+
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        QVERIFY(w->FraPlayer->isVisible());
+        ClickEntry(w->FilPlayer, QStringLiteral("Mio"));
+        QVERIFY(w->lblSetsumei->text().startsWith(QStringLiteral("Mio:\r\n")));
+        Click(w->cmdLoadPlyFile);
+
+        QVERIFY(rig->screens.Startup() == nullptr);
+        TableWindow* t = rig->table();
+        QVERIFY(t && t->isVisible());
+        QCOMPARE(rig->scriptedPause.waits, (std::vector<int>{1000, 1000}));  // seats 1 and 2 moved
+        QCOMPARE(rig->game.Match.Turn, std::int16_t{3});
+        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
+        QVERIFY(t->Command2[2]->isVisible() && t->Command3[2]->isVisible());
+        QVERIFY(!t->Command1[2]->isVisible());
+        QCOMPARE(t->lblNokori->text(), QStringLiteral("3"));  // counted when seat 2 began
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("S5"));
+        QVERIFY(t->Command4[0]->isEnabled() && t->cmdcard->isEnabled());
+        QVERIFY(rig->dialogs.messages.empty());
+    }
+
+    void loadRefusals_data() {
+        QTest::addColumn<bool>("select");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("messages");
+        const QString broken = QStringLiteral("ファイルが壊れています");
+        QTest::newRow("nothing selected") << false << QByteArray() << QStringList{"選択してください"};
+        QTest::newRow("unreadable player file")
+            << true << QByteArray("xy") << QStringList{QString::fromStdString(LoadText(kTextCannotRead)), broken};
+        QTest::newRow("saved match missing")
+            << true << QByteArray("in progress") << QStringList{QString::fromStdString(LoadText(kTextNoGameData)), broken};
+    }
+    void loadRefusals() {
+        QFETCH(bool, select);
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, messages);
+        if (content == "in progress") {
+            WritePlayerFile("Sora", kTrue, {0, 0, 0, 0});
+        } else if (!content.isEmpty()) {
+            std::ofstream(rig->folders.Players() / "Sora", std::ios::binary) << content.toStdString();
+        }
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        if (select) ClickEntry(w->FilPlayer, QStringLiteral("Sora"));
+        rig->dialogs.messages.clear();
+        Click(w->cmdLoadPlyFile);
+        QStringList shown;
+        for (const std::string& t : rig->dialogs.Texts()) shown << QString::fromStdString(t);
+        QCOMPARE(shown, messages);
+        QVERIFY(rig->screens.Startup() == w && w->FraPlayer->isVisible());
+        QVERIFY(rig->table() == nullptr);
+        QCOMPARE(rig->dialogs.endProcessCalls, 0);
+    }
+
+    void summaryHasSevenLinesAndAnUnreadableFileItsOwnWording() {
+        WritePlayerFile("ABC", kFalse, {0, 0, 0, 0});
+        std::ofstream(rig->folders.Players() / "Bad", std::ios::binary) << "1";
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        ClickEntry(w->FilPlayer, QStringLiteral("ABC"));
+        const QString when = StartupWindow::DateTimeText(45000.5);
+        QCOMPARE(w->lblSetsumei->text(),
+                 QStringLiteral("ABC:\r\n前回試合時刻: ") + when +
+                     QStringLiteral("\r\nランキング\r\n一位:0\r\n二位:0\r\n三位:0\r\n四位:0"));
+        ClickEntry(w->FilPlayer, QStringLiteral("Bad"));
+        QCOMPARE(w->lblSetsumei->text(), QString::fromStdString(LoadText(kTextCannotRead)));
+        QVERIFY(rig->dialogs.messages.empty());
+        QCOMPARE(rig->dialogs.endProcessCalls, 0);
+        Click(w->cmdReturn);
+        QVERIFY(!w->FraPlayer->isVisible());
+        QCOMPARE(w->lblSetsumei->text(), QString::fromStdString(LoadText(kTextCannotRead)));
+    }
+
+    void lastPlayedIsShownAsADateAndTime_data() {
+        QTest::addColumn<double>("ole");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::newRow("the epoch") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("noon") << 45000.5 << QDateTime(QDate(2023, 3, 15), QTime(12, 0));
+        QTest::newRow("before the epoch") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
+        QTest::newRow("no number") << std::nan("") << QDateTime();
+        QTest::newRow("beyond any date") << 1e12 << QDateTime();
+    }
+    void lastPlayedIsShownAsADateAndTime() {
+        QFETCH(double, ole);
+        QFETCH(QDateTime, moment);
+        const QString expected = moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
+        QCOMPARE(StartupWindow::DateTimeText(ole), expected);
+    }
+
+    void missingEnemyFolderBlocksTheScreen() {
+        std::filesystem::remove_all(rig->folders.Enemy());
+        std::filesystem::remove_all(rig->folders.Players());
+        StartupWindow* w = Open();
+        QCOMPARE(rig->dialogs.messages.size(), std::size_t{1});
+        QVERIFY(rig->dialogs.Shown("enemyフォルダがありません。ゲームを開始できません。", MessageIcon::Error));
+        QCOMPARE(w->lblSetsumei->text(), QStringLiteral("敵ファイルがみつからないのでゲームが開始できません。\r\n"
+                                                        "終了して、enemyフォルダを確かめてください。"));
+        QCOMPARE(w->lblSetsumei->width(), w->width());
+        QVERIFY(!w->FraStart->isVisible());
+        QVERIFY(std::filesystem::is_directory(rig->folders.Players()));
+        QCOMPARE(w->FilEnemy->count(), 0);
+    }
+
+    void closingTheWindowEndsTheProgram() {
+        StartupWindow* w = Open();
+        w->close();
+        QCOMPARE(rig->quits, 1);
+    }
+};
+
+PELMORA_SCREENS_TEST_MAIN(StartupWindowTest)
+#include "startup_window_test.moc"

@@ -1,0 +1,288 @@
+// The table window: where its controls lie, what the display operations draw, the colours it paints,
+// its speed menu, the quit question and the about panel.
+#include <fstream>
+
+#include <QAction>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRegion>
+#include <QTimer>
+
+#include "screens/about_panel.h"
+#include "screens/table_window.h"
+#include "screens/twips.h"
+#include "screens_rig.h"
+
+using namespace pelmora;
+using namespace pelmora::screens;
+using namespace pelmora::screens::testing;
+using pelmora::testing::C;
+using pelmora::testing::Pile;
+
+class TableWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Rig> rig;
+
+private slots:
+    void init() {
+        rig = std::make_unique<Rig>();
+        rig->StartMatch();
+    }
+    void cleanup() { rig.reset(); }
+
+    void controlsLieWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("twips");
+        QTest::newRow("seat 0 slot 0 button") << "Command1(0)" << QRect(30, 1200, 350, 270);
+        QTest::newRow("seat 0 slot 0 band is taller") << "Picture1(0)" << QRect(375, 1200, 280, 300);
+        QTest::newRow("seat 0 slot 13 band") << "Picture1(13)" << QRect(1020, 1200 + 255 * 3, 280, 270);
+        QTest::newRow("seat 1 slot 9 button") << "Command2(9)" << QRect(1635 + 255 * 9, 390, 275, 240);
+        QTest::newRow("seat 1 slot 10 band") << "Picture2(10)" << QRect(1605, 1155, 275, 255);
+        QTest::newRow("seat 2 slot 5 button") << "Command3(5)" << QRect(5280, 1215 + 255 * 5, 350, 270);
+        QTest::newRow("seat 2 slot 15 band") << "Picture3(15)" << QRect(4365, 1200 + 255 * 5, 280, 300);
+        QTest::newRow("seat 3 slot 0 button") << "Command4(0)" << QRect(165, 4155, 550, 240);
+        QTest::newRow("seat 3 slot 19 band") << "Picture4(19)" << QRect(150 + 540 * 9, 4920, 550, 255);
+        QTest::newRow("face 1") << "PctFace(1)" << QRect(2520, 1440, 600, 600);
+        QTest::newRow("turn marker 2") << "pctTeban(2)" << QRect(390, 375, 150, 150);
+        QTest::newRow("table frame") << "Frame1" << QRect(1425, 2055, 1350, 1395);
+        QTest::newRow("top card band") << "pctBa" << QRect(150, 660, 660, 600);
+        QTest::newRow("top card face") << "cmdBa" << QRect(330, 1035, 450, 225);
+        QTest::newRow("previous card face") << "cmdBab" << QRect(240, 300, 375, 285);
+        QTest::newRow("suit frame") << "fraColor" << QRect(2820, 2715, 1440, 765);
+        QTest::newRow("diamond button") << "cmdColor(3)" << QRect(1065, 285, 270, 375);
+        QTest::newRow("draw button") << "cmdcard" << QRect(-15, -15, 660, 270);
+        QTest::newRow("Dobon frame") << "Picture8" << QRect(2100, 3645, 690, 300);
+        QTest::newRow("speech") << "lblSerifu" << QRect(2865, 2715, 1425, 705);
+        QTest::newRow("system message") << "lblSysmsg" << QRect(2865, 2160, 1365, 495);
+        QTest::newRow("player name") << "lblPlayerName" << QRect(135, 5190, 2160, 210);
+        QTest::newRow("deck count") << "lblNokori" << QRect(5010, 5220, 585, 240);
+    }
+    void controlsLieWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, twips);
+        auto* control = rig->table()->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(PlaceOf(control), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void windowHasTheClientAreaAndFrontToBackOrderOfTheLayout() {
+        TableWindow* t = rig->table();
+        QCOMPARE(t->client->size(), QSize(Px(5715), Px(5505)));
+        QCOMPARE(t->windowTitle(), QStringLiteral("Pelmora"));
+        QVERIFY(!(t->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(t->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(t->minimumSize(), t->maximumSize());
+        // Later children lie in front: cmdBa over pctBa over pctBaB, the suit frame over the speech.
+        const QObjectList frame = t->Frame1->children();
+        QVERIFY(frame.indexOf(t->cmdBa) > frame.indexOf(t->pctBa));
+        QVERIFY(frame.indexOf(t->pctBa) > frame.indexOf(t->pctBaB));
+        const QObjectList client = t->client->children();
+        QVERIFY(client.indexOf(t->fraColor) > client.indexOf(t->lblSerifu));
+        // The suit frame covers the speech label but for a strip at its right edge.
+        const QRect uncovered = QRegion(t->lblSerifu->geometry()).subtracted(t->fraColor->geometry()).boundingRect();
+        QCOMPARE(uncovered, QRect(Px(4260), Px(2715), Px(30), Px(705)));
+        QVERIFY(t->lblPlayerName->font().italic());
+        QCOMPARE(t->lblPlayerName->font().pointSize(), 9);
+    }
+
+    void dealtRoundShowsFiveCardsPerSeatAndAnEmptyPreviousCard() {
+        TableWindow* t = rig->table();
+        QVERIFY(t->isVisible());
+        for (int seat = 0; seat < 4; ++seat) {
+            for (int s = 0; s < kSlots; ++s) {
+                QCOMPARE(t->Buttons(seat)[static_cast<std::size_t>(s)]->isVisible(), s < 5);
+                QCOMPARE(t->Bands(seat)[static_cast<std::size_t>(s)]->isVisible(), s < 5);
+            }
+        }
+        QCOMPARE(t->Command2[4]->text(), QStringLiteral("?"));
+        QCOMPARE(ColorValue(t->Command2[4]), 0x00FFFFFF);
+        QCOMPARE(t->cmdBab->text(), QString());
+        QCOMPARE(ColorValue(t->pctBaB), kButtonFaceColor);
+        QCOMPARE(t->lblNokori->text(), QStringLiteral("31"));
+        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です。"));
+        QVERIFY(!t->cmdDobon->isEnabled());
+        QVERIFY(t->cmdcard->isEnabled());
+        QVERIFY(!t->fraColor->isVisible());
+        for (QWidget* mark : t->pctTeban) QVERIFY(!mark->isVisible());
+    }
+
+    void handsAreDrawnFromSlotZeroAndGapsClose() {
+        TableWindow* t = rig->table();
+        t->ShowPlayerHand(Pile({"S10", "HA", "DK"}));
+        QCOMPARE(t->Command4[0]->text(), QStringLiteral("S10"));
+        QCOMPARE(t->Command4[1]->text(), QStringLiteral("HA"));
+        QCOMPARE(ColorValue(t->Command4[1]), C("HA").FaceColor);
+        QCOMPARE(ColorValue(t->Picture4[2]), C("DK").SuitColor);
+        t->ShowPlayerHand(Pile({"S10", "DK"}));
+        QCOMPARE(t->Command4[1]->text(), QStringLiteral("DK"));
+        QVERIFY(!t->Command4[2]->isVisible());
+        QVERIFY(!t->Picture4[2]->isVisible());
+
+        CardStack twenty;
+        for (int i = 1; i <= kSlots; ++i) PushCard(twenty, NewCard(i));
+        t->RevealEnemyHand(2, twenty);
+        QVERIFY(t->Command3[19]->isVisible());
+        QCOMPARE(t->Command3[12]->text(), QStringLiteral("K"));  // the rank alone
+        QCOMPARE(ColorValue(t->Picture3[12]), NewCard(13).SuitColor);
+        t->ShowEnemyHand(2, CardStack{});
+        for (QPushButton* b : t->Command3) QVERIFY(!b->isVisible());
+        // No seat but 0..2 is drawn by the opponents' operations.
+        t->ShowEnemyHand(3, twenty);
+        QVERIFY(!t->Command4[5]->isVisible());
+    }
+
+    void enablingTouchesOnlyTheShownSlotsAndTheTwos() {
+        TableWindow* t = rig->table();
+        t->ShowPlayerHand(Pile({"S2", "H9", "D2"}));
+        t->EnablePlayer(kFalse, 3);
+        QVERIFY(!t->cmdcard->isEnabled());
+        QVERIFY(t->Command4[3]->isEnabled());  // a hidden slot keeps its state
+        t->EnablePlayer(1, 3);                  // neither true nor false: nothing happens
+        QVERIFY(!t->Command4[0]->isEnabled());
+        QVERIFY(t->EnableTwos(Pile({"S2", "H9", "D2"})));
+        QVERIFY(t->Command4[0]->isEnabled());
+        QVERIFY(!t->Command4[1]->isEnabled());
+        QVERIFY(t->Command4[2]->isEnabled());
+        QVERIFY(!t->cmdcard->isEnabled());
+        t->EnablePlayer(kFalse, 3);
+        QVERIFY(!t->EnableTwos(Pile({"S3", "H9"})));
+        QVERIFY(!t->Command4[0]->isEnabled());
+    }
+
+    void previousCardTakesOverWhatTheTopCardShowed() {
+        TableWindow* t = rig->table();
+        Card jack = C("SJ");
+        t->ShowTopCard(jack);
+        jack.Suit = 2;  // hearts named
+        jack.SuitColor = SuitColorOf(2);
+        t->ShowTopCard(jack);
+        QCOMPARE(t->cmdBa->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->pctBa), SuitColorOf(2));
+        t->KeepPreviousTop();
+        t->ShowTopCard(C("H4"));
+        QCOMPARE(t->cmdBab->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->pctBaB), SuitColorOf(2));
+        QCOMPARE(ColorValue(t->cmdBab), C("SJ").FaceColor);
+    }
+
+    void turnMarkIsBlueWhileADrawIsPending() {
+        TableWindow* t = rig->table();
+        t->ShowTurnMark(1, true);
+        QVERIFY(t->pctTeban[1]->isVisible());
+        QCOMPARE(ColorValue(t->pctTeban[1]), 0x00FF0000);
+        t->ShowTurnMark(1, false);
+        QCOMPARE(ColorValue(t->pctTeban[1]), 0x000000FF);
+        t->HideTurnMark(1);
+        QVERIFY(!t->pctTeban[1]->isVisible());
+    }
+
+    void colouredButtonsArePaintedInExactlyTheirColour() {
+        TableWindow* t = rig->table();
+        const Card card = C("H5");
+        t->ShowTopCard(card);
+        const auto pixel = [](QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); };
+        QCOMPARE(pixel(t->cmdBa, QPoint(3, 3)), ColorOf(card.FaceColor, t->palette()));
+        QCOMPARE(pixel(t->pctBa, t->pctBa->rect().center()), ColorOf(card.SuitColor, t->palette()));
+        QCOMPARE(pixel(t->cmdColor[1], t->cmdColor[1]->rect().center()), QColor(0, 255, 0));
+        QCOMPARE(pixel(t->cmdColor[3], t->cmdColor[3]->rect().center()), QColor(255, 255, 0));
+        // The system colours are the palette's: button face, menu (window background), window (base).
+        const QPalette palette = QApplication::palette();
+        QCOMPARE(ColorOf(kButtonFaceColor, palette), palette.color(QPalette::Button));
+        QCOMPARE(ColorOf(kMenuColor, palette), palette.color(QPalette::Window));
+        QCOMPARE(ColorOf(kWindowColor, palette), palette.color(QPalette::Base));
+        QCOMPARE(pixel(t->client, QPoint(2, 2)), palette.color(QPalette::Window));
+    }
+
+    void facePictureLoadsAndEveryFailureKeepsTheOldOne_data() {
+        QTest::addColumn<QString>("faceFile");
+        QTest::newRow("missing file") << "nobody.bmp";
+        QTest::newRow("empty name") << "";
+        QTest::newRow("not a picture") << "text.bmp";
+        QTest::newRow("outside the folder") << "../face.bmp";
+    }
+    void facePictureLoadsAndEveryFailureKeepsTheOldOne() {
+        QFETCH(QString, faceFile);
+        QImage face(40, 30, QImage::Format_RGB32);
+        face.fill(Qt::magenta);
+        QVERIFY(face.save(QString::fromStdString((rig->folders.Pictures() / "face.bmp").string()), "BMP"));
+        QVERIFY(face.save(QString::fromStdString((rig->folders.Root() / "face.bmp").string()), "BMP"));
+        std::ofstream(rig->folders.Pictures() / "text.bmp") << "no picture";
+        EnemyData opponent;
+        opponent.FaceFile = "face.bmp";
+        TableWindow* t = rig->table();
+        t->ShowFace(1, opponent);
+        QCOMPARE(t->PctFace[1]->Picture().size(), QSize(40, 30));
+        opponent.FaceFile = faceFile.toStdString();
+        t->ShowFace(1, opponent);
+        QCOMPARE(t->PctFace[1]->Picture().toImage().pixelColor(0, 0), QColor(Qt::magenta));
+        QVERIFY(rig->dialogs.messages.empty());
+    }
+
+    void speedMenuSetsTheTurnInterval() {
+        TableWindow* t = rig->table();
+        // A fresh window: "ふつう" is checked while the pause lasts the design interval.
+        QVERIFY(t->hayai[1]->isChecked());
+        QVERIFY(!t->hayai[0]->isChecked() && !t->hayai[2]->isChecked());
+        QCOMPARE(rig->game.TurnInterval, 1000);
+        QCOMPARE(t->timTurn->interval(), 1000);
+        QVERIFY(!t->timTurn->isActive());
+        const int expected[3] = {800, 1200, 1600};
+        for (int i : {0, 2, 1}) {
+            t->hayai[static_cast<std::size_t>(i)]->trigger();
+            QCOMPARE(rig->game.TurnInterval, expected[i]);
+            for (int j = 0; j < 3; ++j) QCOMPARE(t->hayai[static_cast<std::size_t>(j)]->isChecked(), i == j);
+        }
+        QCOMPARE(t->menuBar()->actions().size(), 3);
+        QCOMPARE(t->menuBar()->actions().at(2), t->mnuAbout);  // "about" is clicked on the bar itself
+        QVERIFY(t->mnuAbout->menu() == nullptr);
+    }
+
+    void quitAnsweredWithCancelChangesNothing() {
+        rig->dialogs.answers = {false};
+        rig->table()->menQuit->trigger();
+        QCOMPARE(rig->dialogs.questions, std::vector<std::string>{"ゲームを終了しますか？"});
+        QVERIFY(rig->table()->isVisible());
+        QCOMPARE(rig->quits, 0);
+        QVERIFY(!std::filesystem::exists(rig->folders.Games() / "Taro"));
+    }
+
+    void quitAnsweredWithOkSavesTheMatchAndEnds() {
+        rig->dialogs.answers = {true};
+        rig->table()->menQuit->trigger();
+        QCOMPARE(rig->quits, 1);
+        QVERIFY(!rig->table()->isVisible());
+        QVERIFY(std::filesystem::exists(rig->folders.Games() / "Taro"));
+        const PlayerData saved = ReadPlayer(rig->folders, rig->dialogs, "Taro");
+        QCOMPARE(saved.InProgress, kTrue);
+    }
+
+    void closeBoxWhileTheScoreSheetIsOpenIsIgnored() {
+        rig->screens.EnableTable(false);
+        rig->table()->close();
+        QCOMPARE(rig->quits, 0);
+        QVERIFY(rig->table()->isVisible());
+        QCOMPARE(rig->game.QuitRequested, kFalse);
+    }
+
+    void aboutPanelOpensModelessAndClosesOnAClickBesideItsLine() {
+        rig->table()->mnuAbout->trigger();
+        AboutPanel* about = rig->screens.About();
+        QVERIFY(about && about->isVisible());
+        QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(about->size(), QSize(Px(4500), Px(885)));
+        QCOMPARE(about->lblSplash->geometry(), TwipsRect(60, 660, 3090, 210));
+        QVERIFY(about->lblSplash->text().startsWith(QStringLiteral("VaduVersion 2000 ")));
+        QVERIFY(rig->table()->isEnabled());
+        QTest::mouseClick(about->lblSplash, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(about->isVisible());
+        QTest::mouseClick(about, Qt::LeftButton, Qt::NoModifier, QPoint(Px(4000), Px(200)));
+        QVERIFY(!about->isVisible());
+    }
+};
+
+PELMORA_SCREENS_TEST_MAIN(TableWindowTest)
+#include "table_window_test.moc"

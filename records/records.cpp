@@ -1,6 +1,7 @@
 #include "records/records.h"
 
 #include <chrono>
+#include <ctime>
 
 namespace pelmora {
 

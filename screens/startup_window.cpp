@@ -18,6 +18,7 @@
 #include "screens/about_panel.h"
 #include "screens/screen_dialogs.h"
 #include "screens/twips.h"
+#include "storage/file_io.h"
 #include "storage/texts.h"
 
 namespace pelmora::screens {
@@ -70,7 +71,7 @@ std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.') continue;
+        if (IsTemporaryFileName(name)) continue;
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -41,15 +42,23 @@ int WriteAndSync(int fd, std::span<const std::uint8_t> bytes) {
 void SetFileWriterForTesting(FileWriter writer) { WriterHook() = std::move(writer); }
 
 std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) *error = Reason("cannot open", path, errno);
         return std::nullopt;
     }
+    // Only a regular file holds a record: a pipe or a device under a record's name would never end.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        if (error) *error = "cannot read " + path.string() + ": not a regular file";
+        return std::nullopt;
+    }
     Bytes bytes;
     std::uint8_t chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    while (bytes.size() < kMaxRecordFileBytes) {
+        const std::size_t want = std::min(sizeof chunk, kMaxRecordFileBytes - bytes.size());
+        const ssize_t got = ::read(fd, chunk, want);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -62,6 +71,10 @@ std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
     }
     ::close(fd);
     return bytes;
+}
+
+bool IsTemporaryFileName(std::string_view name) {
+    return name.starts_with(".pelmora-") && name.ends_with(".tmp");
 }
 
 std::optional<Bytes> ReadFileBytes(const fs::path& path) { return ReadFileBytes(path, nullptr); }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "storage/record_codec.h"
 
@@ -24,7 +25,12 @@ int WriteAndSync(int fd, std::span<const std::uint8_t> bytes);
 // a write cut short). An empty function restores WriteAndSync.
 void SetFileWriterForTesting(FileWriter writer);
 
-// As ReadFileBytes (storage/files.h), with a one-line reason on failure.
+// No record file is longer than this: 699 strings of at most 65,535 bytes each and the fixed fields
+// of a saved match. Reading stops here; what follows a record is ignored anyway.
+inline constexpr std::size_t kMaxRecordFileBytes = 48u << 20;
+
+// As ReadFileBytes (storage/files.h), with a one-line reason on failure. Only regular files are
+// read, and at most kMaxRecordFileBytes of them.
 std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path, std::string* error);
 
 // As WriteFileAtomically (storage/files.h), with a one-line reason on failure. The temporary file
@@ -32,5 +38,9 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path, std::strin
 // permissions; one that may not be written (read-only) is refused as opening it for writing would be.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error);
+
+// Whether `name` is one of the temporary files WriteFileAtomically writes before its rename. A
+// process killed in the middle of a save leaves one behind; file lists skip them.
+bool IsTemporaryFileName(std::string_view name);
 
 }  // namespace pelmora

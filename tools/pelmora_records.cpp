@@ -6,6 +6,11 @@
 // KIND is player, enemy or match. On bad input the tool prints one line naming the problem on
 // standard error, exits with status 1 and leaves OUT_FILE as it was (it is replaced atomically).
 // A wrong command line prints the usage and exits with status 2.
+//
+// decode then encode gives back the file's bytes, but for two things the JSON cannot carry: bytes
+// after the record (readers ignore them) are dropped, and a character that code page 932 holds
+// twice (NEC row 13, the NEC-selected IBM extensions) is written back in its standard code, as every
+// writer of these files writes it.
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -21,12 +26,31 @@ constexpr const char* kUsage =
     "       pelmora-records encode KIND JSON_FILE OUT_FILE\n"
     "KIND is player, enemy or match.\n";
 
-// One line on standard error: line breaks inside a message (from a file name, say) become blanks.
-int Fail(std::string message) {
-    for (char& c : message) {
-        if (c == '\n' || c == '\r') c = ' ';
+// One line on standard error: line breaks inside a message (from a file name, say) become blanks,
+// and bytes that are no UTF-8 (quoted from a damaged input) are written as \xNN.
+int Fail(const std::string& message) {
+    std::string line;
+    for (std::size_t i = 0; i < message.size();) {
+        const auto c = static_cast<unsigned char>(message[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool valid = length != 0 && i + length <= message.size();
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (static_cast<unsigned char>(message[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            line += "\\x";
+            line += kHex[c >> 4];
+            line += kHex[c & 0xF];
+            ++i;
+        } else if (c == '\n' || c == '\r') {
+            line += ' ';
+            ++i;
+        } else {
+            line.append(message, i, length);
+            i += length;
+        }
     }
-    std::cerr << "pelmora-records: " << message << '\n';
+    std::cerr << "pelmora-records: " << line << '\n';
     return 1;
 }
 

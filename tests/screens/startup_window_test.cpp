@@ -85,7 +85,8 @@ private slots:
 
     void freshWindowShowsOnlyLoadOrNewWithSortedLists() {
         std::filesystem::create_directories(rig->folders.Enemy() / "folder");
-        std::ofstream(rig->folders.Enemy() / ".hidden") << "x";
+        std::ofstream(rig->folders.Enemy() / ".pelmora-12-0.tmp") << "left by a save that was killed";
+        std::ofstream(rig->folders.Enemy() / ".Eri") << "x";
         StartupWindow* w = Open();
         QCOMPARE(w->windowTitle(), QStringLiteral("Pelmora　スタートアップ"));
         QCOMPARE(w->size(), QSize(Px(4590), Px(3270)));
@@ -96,7 +97,7 @@ private slots:
         }
         QStringList names;
         for (int i = 0; i < w->FilEnemy->count(); ++i) names << w->FilEnemy->item(i)->text();
-        QCOMPARE(names, QStringList({"Ako", "Bun", "Chie", "Dai"}));
+        QCOMPARE(names, QStringList({".Eri", "Ako", "Bun", "Chie", "Dai"}));
         // Front to back: IsitOk?, Choose Enemy, Type your name, Choose your file, Load Or New.
         const QObjectList order = w->children();
         QVERIFY(order.indexOf(w->FraisitOk) > order.indexOf(w->FraEnemy));

@@ -115,3 +115,19 @@ TEST(Cp932Test, LongTextsConvertWhole) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+// Code page 932 holds a few characters twice (NEC row 13 and the NEC-selected IBM extensions
+// repeat signs of the standard rows). Both codes read as the same character, which is written back
+// in the standard code, as Windows writes it: a file holding the duplicate does not round-trip byte
+// for byte through its text.
+TEST(Cp932DuplicatesTest, ReadBothCodesWriteTheStandardOne) {
+    EXPECT_EQ(FromCp932("\x87\x90"), std::optional<std::string>("≒"));
+    EXPECT_EQ(FromCp932("\x81\xE0"), std::optional<std::string>("≒"));
+    EXPECT_EQ(ToCp932("≒"), std::optional<std::string>("\x81\xE0"));
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,6 +211,19 @@ TEST_F(FaultTest, AProcessKilledMidSaveLeavesTheOldSave) {
     EXPECT_EQ(reread, Match("Bob", 1));
     EXPECT_TRUE(WriteGame(folders, dialogs, Match("Bob", 3)));
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A pipe where a record file should be would never end: it is refused as unreadable at once.
+TEST_F(FaultTest, APipeInPlaceOfARecordFileIsRefused) {
+    fs::create_directories(folders.Players());
+    fs::create_directories(folders.Games());
+    ASSERT_EQ(::mkfifo((folders.Players() / "Bob").c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo((folders.Games() / "Bob").c_str(), 0666), 0);
+
+    EXPECT_EQ(ReadPlayer(folders, dialogs, "Bob").Name, "Error!");
+    match.Player.Name = "Bob";
+    EXPECT_FALSE(ReadGame(folders, dialogs, match));
+    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotRead), LoadText(kTextNoGameData)));
 }
 
 }  // namespace

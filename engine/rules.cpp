@@ -93,14 +93,17 @@ void Game::StartRound() {
     m.SkipNext = kFalse;
     m.PlayAgain = kFalse;
     DobonCalled = kFalse;
-    m.Top = m.Deck.Cards(1);
-    RemoveCard(m.Deck, 1);
-    m.Player.Hand.Count = 0;
-    for (int i = 0; i < 5; ++i) DrawCard(m.Player.Hand);
-    for (EnemyData& enemy : m.Enemies) {
-        enemy.Hand.Count = 0;
-        for (int i = 0; i < 5; ++i) DrawCard(enemy.Hand);
-    }
+    // The top card, then five cards to the human and to each opponent in seat order, come off the
+    // top of the fresh deck one by one (no draw can be refused here); the deck closes up once.
+    m.Top = std::move(m.Deck.Cards(1));
+    int dealt = 1;
+    const auto deal = [&](CardStack& hand) {
+        hand.Count = 0;
+        for (int i = 0; i < 5; ++i) PushCard(hand, m.Deck.Cards(++dealt));
+    };
+    deal(m.Player.Hand);
+    for (EnemyData& enemy : m.Enemies) deal(enemy.Hand);
+    RemoveFirstCards(m.Deck, dealt);
     m.Forward = kTrue;
     if (events_) events_->OnDeal(m);
 

@@ -128,13 +128,9 @@ void Game::ScoreRound(int loser, int winner) {
     sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
 
     if (events_) {
-        RoundScore score;
-        score.loser = loser;
-        score.winner = winner;
-        for (std::size_t seat = 0; seat < 4; ++seat) {
-            score.hands[seat] = *hands[seat];
-            score.points[seat] = static_cast<std::int16_t>(points[seat]);
-        }
+        // The hands are copied straight into place: a round's end is on the hot path of the simulator.
+        RoundScore score{loser, winner, {*hands[0], *hands[1], *hands[2], *hands[3]}};
+        for (std::size_t seat = 0; seat < 4; ++seat) score.points[seat] = static_cast<std::int16_t>(points[seat]);
         score.totals = {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints,
                         m.Player.TotalPoints};
         events_->OnScore(score);

@@ -26,17 +26,22 @@ int EitherOf(int first, int second, Random& random) { return PickBelow(random, 2
 int ChooseStrategy(const MatchData& match, int seat, Random& random) {
     if (seat < 0 || seat >= kOpponents) return kStrategyPlain;
     const EnemyData& self = match.Enemies[static_cast<std::size_t>(seat)];
+    return ChooseStrategy(match, seat, self.AimHigh, self.Timidity, random);
+}
+
+int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, Random& random) {
+    if (seat < 0 || seat > kHumanSeat) return kStrategyPlain;
     int strategy = kStrategyPlain;
-    if (Roll(random) < self.AimHigh) strategy = kStrategyAimHigh;
-    // The skip and play-again flags are clear whenever an opponent's turn begins, so the next two
-    // seats are the plain next seats in the current direction.
+    if (Roll(random) < aimHigh) strategy = kStrategyAimHigh;
+    // The skip and play-again flags are clear whenever a turn begins, so the next two seats are the
+    // plain next seats in the current direction.
     const bool forward = match.Forward != kFalse;
     const int next = SeatAfter(seat, forward, false);
     if (HandCountOf(match, next) < 2) strategy = kStrategyNextShort;
     const int afterNext = SeatAfter(next, forward, false);
     if (HandCountOf(match, afterNext) < 2) strategy = kStrategyAfterNextShort;
     for (int k = 0; k < 4; ++k) {
-        if (HandCountOf(match, k) < 3 && Roll(random) < self.Timidity) {
+        if (HandCountOf(match, k) < 3 && Roll(random) < timidity) {
             strategy = kStrategyTimid;
             break;
         }
@@ -50,13 +55,27 @@ void SetPreference(int strategy, EnemyData& opponent) {
 }
 
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
-    for (const std::int16_t rank : preference) {
-        if (rank < 1 || rank > 13) continue;
-        for (int j = 1; j <= hand.Size(); ++j) {
-            if (hand.Cards(j).Rank == rank && Fits(hand.Cards(j), top)) return j;
+    // One pass over the hand: of the cards that fit, the one whose rank comes first in the order,
+    // and of those the first in hand order. A rank listed twice counts at its first position.
+    constexpr int kUnlisted = kPreferenceSlots;
+    std::array<int, 14> position;
+    position.fill(kUnlisted);
+    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
+        const int rank = preference[static_cast<std::size_t>(i)];
+        if (rank >= 1 && rank <= 13) position[static_cast<std::size_t>(rank)] = i;
+    }
+    int found = 0;
+    int foundPosition = kUnlisted;
+    for (int j = 1; j <= hand.Size(); ++j) {
+        const Card& card = hand.Cards(j);
+        if (card.Rank < 1 || card.Rank > 13) continue;
+        const int at = position[static_cast<std::size_t>(card.Rank)];
+        if (at < foundPosition && Fits(card, top)) {
+            found = j;
+            foundPosition = at;
         }
     }
-    return 0;
+    return found;
 }
 
 int PickSuit(const CardStack& hand, Random& random) {

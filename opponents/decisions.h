@@ -28,6 +28,10 @@ enum Strategy : int {
 // succeeds. Later rules override earlier ones: aim high, next seat short, the seat after it short,
 // timid. Changes nothing in the record.
 int ChooseStrategy(const MatchData& match, int seat, Random& random);
+// The same rules for any seat 0..3 (3 is the human) with the two roll thresholds given rather than
+// read from an opponent record: for a player of the human's seat that follows the opponents' rules.
+// A seat outside 0..3 gets strategy 0 without a roll.
+int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, Random& random);
 
 // Writes the rank order of strategy 0..3 into opponent.Preference, position 1 first. Strategy 4 (and
 // any other value) leaves it as it is.

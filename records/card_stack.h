@@ -46,6 +46,10 @@ void PushCard(CardStack& pile, const Card& card);
 // An index outside 1..Count changes nothing.
 void RemoveCard(CardStack& pile, int index);
 
+// Removes the first n cards (n clamped to 0..Count), as n removals of slot 1 would: the cards behind
+// them move down, freed slots become blank. Each card moves once.
+void RemoveFirstCards(CardStack& pile, int n);
+
 // The sum of the ranks of the pile's cards; 0 for an empty pile.
 std::int16_t HandSum(const CardStack& pile);
 

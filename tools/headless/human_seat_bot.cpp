@@ -1,0 +1,69 @@
+#include "tools/headless/human_seat_bot.h"
+
+#include <algorithm>
+
+#include "opponents/decisions.h"
+
+namespace pelmora::headless {
+
+namespace {
+
+// The number of the human's card buttons that show a card: only these take clicks.
+int ShownSlots(const CardStack& hand) { return std::min(hand.Size(), kHandLimit); }
+
+}  // namespace
+
+bool HeadlessTable::EnableTwos(const CardStack& hand) {
+    for (int k = 1; k <= ShownSlots(hand); ++k)
+        if (hand.Cards(k).Rank == 2) return true;
+    return false;
+}
+
+void BotPause::Wait(int /*milliseconds*/) {
+    if (bot_) bot_->InPause();
+}
+
+void HumanSeatBot::SetPersonality(const EnemyData& record) {
+    self_.Preference = record.Preference;
+    self_.AimHigh = record.AimHigh;
+    self_.Timidity = record.Timidity;
+    self_.Carelessness = record.Carelessness;
+    lastStrategy_ = -1;
+}
+
+bool HumanSeatBot::Act() {
+    MatchData& m = game_.Match;
+    if (table_.suitChoiceShown) {
+        game_.PlayerChooseSuit(PickSuit(m.Player.Hand, game_.Rng()));
+        return true;
+    }
+    if (m.Turn != kHumanSeat) return false;
+    const CardStack& hand = m.Player.Hand;
+
+    if (m.PendingDraw > 0) {
+        // The turn loop has already taken the cards when no 2 was shown: only the 2s take clicks.
+        // On a 2 every 2 fits; a damaged match may put another card under the pending draw.
+        for (int k = 1; k <= ShownSlots(hand); ++k) {
+            if (hand.Cards(k).Rank != 2 || !game_.CanPlay(hand.Cards(k))) continue;
+            game_.PlayerPlay(k, true);
+            return true;
+        }
+        return false;
+    }
+
+    lastStrategy_ = ChooseStrategy(m, kHumanSeat, self_.AimHigh, self_.Timidity, game_.Rng());
+    SetPreference(lastStrategy_, self_);
+    const int index = SearchCard(hand, self_.Preference, m.Top);
+    // A card beyond the shown slots (only a damaged hand holds more than 20) cannot be clicked.
+    if (index > 0 && index <= ShownSlots(hand)) game_.PlayerPlay(index, true);
+    else game_.PlayerDraw();
+    return true;
+}
+
+void HumanSeatBot::InPause() {
+    if (!table_.dobonEnabled) return;
+    if (!game_.CanDobon(game_.Match.Player.Hand)) return;
+    if (Roll(game_.Rng()) > self_.Carelessness) game_.PlayerDobon();
+}
+
+}  // namespace pelmora::headless

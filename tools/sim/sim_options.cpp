@@ -1,0 +1,65 @@
+#include "tools/sim/sim_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace pelmora::sim {
+
+namespace {
+
+// A whole number in the full text, nothing before or after it.
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, std::string* error) {
+    SimOptions options;
+    std::vector<std::string> files;
+    const auto fail = [&](std::string why) -> std::optional<SimOptions> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool takesValue = arg == "--matches" || arg == "--seed" || arg == "--trace";
+        if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
+        if (arg == "--matches") {
+            const auto n = ParseNumber<long long>(args[++i]);
+            if (!n || *n < 1) return fail("--matches needs a whole number from 1 up, not \"" + args[i] + "\"");
+            options.matches = *n;
+        } else if (arg == "--seed") {
+            const auto s = ParseNumber<std::uint64_t>(args[++i]);
+            if (!s) return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + args[i] + "\"");
+            options.seed = *s;
+        } else if (arg == "--trace") {
+            options.trace = args[++i];
+            if (options.trace.empty()) return fail("--trace needs a file name");
+        } else if (arg == "--json") {
+            options.json = true;
+        } else if (arg == "--check") {
+            options.check = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return fail("unknown option " + arg);
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (options.help) return options;
+    if (files.size() != options.files.size()) {
+        return fail("expected four opponent files (ENEMY0 ENEMY1 ENEMY2 PLAYER), got " + std::to_string(files.size()));
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) options.files[k] = files[k];
+    return options;
+}
+
+}  // namespace pelmora::sim

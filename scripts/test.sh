@@ -19,6 +19,9 @@ export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
 bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
 ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
+echo "== short soak of whole matches (sanitizer build)"
+PELMORA_SOAK_BUILD=$root/build-asan bash "$root/scripts/soak.sh" 5000
+
 echo "== fuzz smoke runs (clang, libFuzzer)"
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-fuzz" -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF
 ctest --test-dir "$root/build-fuzz" -L fuzz --output-on-failure -j "$jobs"

@@ -20,6 +20,7 @@
 #include <string>
 
 #include "engine/pause.h"
+#include "engine/rules.h"
 #include "engine/table_view.h"
 #include "records/random.h"
 #include "records/records.h"
@@ -29,21 +30,6 @@
 namespace pelmora {
 
 class GameEvents;
-
-// The seat after `seat` in the given direction, skipping one seat when `skip`; seats wrap modulo 4.
-int SeatAfter(int seat, bool forward, bool skip);
-
-// Whether `card` may be played on `top`: the same suit (after a J, the suit named) or the same rank
-// mark. A J has no privilege of its own.
-bool Fits(const Card& card, const Card& top);
-// Whether `hand` may call Dobon on `top`: its ranks add up to the rank of the card on the table.
-bool DobonFits(const CardStack& hand, const Card& top);
-
-// The name of suit 0..3 as SetSuit returns it; empty for any other value.
-const std::string& SuitName(int suit);
-
-// The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
-int HandCountOf(const MatchData& match, int seat);
 
 class Game {
 public:
@@ -66,7 +52,8 @@ public:
     // Draws the deck's first card into the hand; refills an empty deck from the shuffled discard
     // pile first. Refuses (false, nothing changed) at 20 cards or with both piles empty.
     bool DrawCard(CardStack& hand);
-    // Puts the old Top last on the discard pile and the hand's card at index on the table.
+    // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
+    // and the hand's card at index on the table.
     void PlayCard(CardStack& hand, int index);
     bool CanPlay(const Card& card) const;
     bool CanDobon(const CardStack& hand) const;

@@ -1,13 +1,32 @@
 // The table rules every seat shares: drawing, playing, what fits, Dobon, the next seat, naming a
 // suit and dealing a round.
+#include "engine/rules.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/game.h"
 #include "engine/game_events.h"
 
 namespace pelmora {
+
+namespace {
+
+// Gives a card its printed suit and suit colour back, read from its suit mark. Only the card on the
+// table carries a named suit; once it leaves the table it is the card it was built as. A card whose
+// mark is none of the four (a damaged record) is left as it is.
+void RestorePrintedSuit(Card& card) {
+    static constexpr std::string_view kMarks = "SCHD";
+    if (card.SuitMark.size() != 1) return;
+    const std::size_t suit = kMarks.find(card.SuitMark.front());
+    if (suit == std::string_view::npos) return;
+    card.Suit = static_cast<std::int16_t>(suit);
+    card.SuitColor = SuitColorOf(static_cast<int>(suit));
+}
+
+}  // namespace
 
 int SeatAfter(int seat, bool forward, bool skip) {
     const int step = skip ? 2 : 1;
@@ -54,6 +73,8 @@ bool Game::DrawCard(CardStack& hand) {
 
 void Game::PlayCard(CardStack& hand, int index) {
     if (index < 1 || index > hand.Size()) return;
+    // A J leaves the table without the suit named on it.
+    RestorePrintedSuit(Match.Top);
     PushCard(Match.Discard, Match.Top);
     Match.Top = hand.Cards(index);
     RemoveCard(hand, index);
@@ -105,6 +126,7 @@ void Game::StartRound() {
     for (EnemyData& enemy : m.Enemies) deal(enemy.Hand);
     RemoveFirstCards(m.Deck, dealt);
     m.Forward = kTrue;
+    m.Turn = kHumanSeat;
     if (events_) events_->OnDeal(m);
 
     // What the table shows of the new round.
@@ -114,7 +136,6 @@ void Game::StartRound() {
     view_.SetSysMsg("あなたの番です。");
     view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
     view_.SetDeckCount(std::to_string(m.Deck.Size()));
-    m.Turn = kHumanSeat;
     for (int seat = 0; seat < kOpponents; ++seat) {
         view_.HideTurnMark(seat);
         view_.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);

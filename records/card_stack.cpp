@@ -36,13 +36,6 @@ void BlankFrom(CardStack& pile, int first) {
 
 }  // namespace
 
-int Roll(Random& random) { return PickBelow(random, 100) + 1; }
-
-int PickBelow(Random& random, int n) {
-    const int value = static_cast<int>(n * random.Next());
-    return std::clamp(value, 0, n - 1);
-}
-
 void BuildDeck(CardStack& pile) {
     // Every round starts from a fresh pack: the 52 cards are built once and copied from then on.
     static const std::array<Card, kPileSlots> kPack = [] {

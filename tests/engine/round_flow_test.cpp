@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/game.h"
+#include "storage/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -181,7 +183,12 @@ TEST_F(RoundFlowTest, DrawingWithTwentyCardsPassesTheTurnAllTheSame) {
     rig.game.PlayerDraw();
     EXPECT_EQ(rig.match().Player.Hand.Count, 20);
     EXPECT_GE(rig.view.Find("ShowTurnMark 0"), 0);
-    EXPECT_LE(rig.match().Deck.Count, deck);
+    // The refused draw takes nothing from the deck, and the opponents play without drawing.
+    EXPECT_EQ(rig.match().Deck.Count, deck);
+    const int label = rig.view.Find("SetDeckCount");
+    ASSERT_GE(label, 0);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(label)], "SetDeckCount 10");
+    EXPECT_EQ(rig.view.deckCount, "10");
 }
 
 // Opponent 0 and opponent 2 both hold 8 when the human plays an 8; opponent 0 is never careless
@@ -334,16 +341,69 @@ TEST_F(RoundFlowTest, AnOpponentGoingOutIsScoredEvenWhenItsLastCardWasCalledOn) 
     m.Enemies[2].Hand = Pile({"C5"});
     m.Enemies[2].Carelessness = 0;
     m.Turn = 0;
+    std::vector<std::size_t> callsAtMessage;
+    rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
     rig.game.RunTurns();
     EXPECT_EQ(rig.dialogs.Texts(),
               std::vector<std::string>({"Chie:c13", "ChieがAkoにドボン上がり!", "Akoの勝利!"}));
     EXPECT_TRUE(rig.pause.waits.empty());
+    // The win is announced first; then every opponent's hand is shown, then the score sheet.
+    ASSERT_EQ(callsAtMessage.size(), 3u);
+    const std::vector<std::string> afterWin(rig.view.calls.begin() + static_cast<std::ptrdiff_t>(callsAtMessage[2]),
+                                            rig.view.calls.end());
+    const std::vector<std::string> expected{"RevealEnemyHand 0 ", "RevealEnemyHand 1 DK DQ D9 D6 D3",
+                                            "RevealEnemyHand 2 C5", "EnableTable false", "ShowScoreSheet"};
+    EXPECT_EQ(afterWin, expected);
     EXPECT_EQ(rig.view.sheet.Dobon, (std::array<std::string, 4>{}));
     EXPECT_EQ(rig.view.sheet.Gokei[0], "0");
     EXPECT_EQ(rig.view.sheet.Gokei[2], "5");
     EXPECT_EQ(rig.game.DobonCalled, kTrue) << "the dropped call waits for the next deal";
     rig.game.CloseScoreSheet();
     EXPECT_EQ(rig.game.DobonCalled, kFalse);
+}
+
+class DobonOutsideAnOpponentsTurnTest : public RoundFlowTest, public ::testing::WithParamInterface<int> {};
+
+// "ドボン" answers only an opponent's card: at the human's own turn (or a Turn that is no seat, from a
+// damaged saved match) it does nothing, even with a hand that adds up to the card on the table.
+TEST_P(DobonOutsideAnOpponentsTurnTest, DoesNothing) {
+    SetTable("S5", Pile({"H2", "D3"}));
+    rig.match().Turn = static_cast<std::int16_t>(GetParam());
+    const MatchData before = rig.match();
+    rig.game.PlayerDobon();
+    EXPECT_EQ(rig.match(), before);
+    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_TRUE(rig.view.calls.empty());
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, DobonOutsideAnOpponentsTurnTest, ::testing::Values(kHumanSeat, 4, -1));
+
+// Neither file can be written: dobondata is missing (the player file's folder is never created) and
+// GameData is a regular file. Both failures are reported, and the table closes all the same.
+TEST_F(RoundFlowTest, ClosingWhenNeitherFileCanBeWrittenReportsBothAndStillCloses) {
+    SetTable("S3", Pile({"H4", "D6"}));
+    const std::filesystem::path root = rig.folder.path();
+    std::filesystem::remove_all(root / "dobondata");
+    std::filesystem::remove_all(root / "GameData");
+    { std::ofstream(root / "GameData") << "not a folder"; }
+    std::vector<std::size_t> callsAtMessage;
+    rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
+
+    std::int16_t flag = kTrue;
+    EXPECT_TRUE(rig.game.CheckQuit(flag));
+
+    EXPECT_EQ(flag, kFalse);
+    ASSERT_EQ(rig.dialogs.messages.size(), 2u);
+    for (const auto& message : rig.dialogs.messages) {
+        EXPECT_EQ(message.text, LoadText(kTextCannotCreate));
+        EXPECT_EQ(message.icon, MessageIcon::Error);
+    }
+    EXPECT_EQ(callsAtMessage, (std::vector<std::size_t>{0, 0})) << "both boxes come before the table closes";
+    EXPECT_EQ(rig.view.calls, std::vector<std::string>{"CloseTableAndQuit"});
+    EXPECT_TRUE(rig.view.quit);
+    EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root / "GameData"));
 }
 
 TEST_F(RoundFlowTest, ClosingAtTheHumansTurnSavesAtOnce) {

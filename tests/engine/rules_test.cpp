@@ -136,6 +136,64 @@ TEST(PlayCardTest, AnIndexOutsideTheHandChangesNothing) {
     EXPECT_EQ(m, before);
 }
 
+struct NamedJCase {
+    const char* jack;
+    int named;
+};
+
+void PrintTo(const NamedJCase& c, std::ostream* os) { *os << c.jack << " named " << c.named; }
+
+class NamedJLeavesTheTableTest : public ::testing::TestWithParam<NamedJCase> {};
+
+// The J is covered by the next card: on the discard pile it is the card it was built as, and a refill
+// brings it back into a hand with its own suit and colour.
+TEST_P(NamedJLeavesTheTableTest, GoesToTheDiscardPileWithItsPrintedSuitAndComesBackAsIt) {
+    const NamedJCase& c = GetParam();
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Top = C(c.jack);
+    rig.game.SetSuit(c.named);
+    ASSERT_NE(m.Top, C(c.jack));
+    m.Player.Hand = Pile({"SQ"});
+    m.Discard = Pile({"C3"});
+
+    rig.game.PlayCard(m.Player.Hand, 1);
+
+    ASSERT_EQ(m.Discard.Count, 2);
+    EXPECT_EQ(m.Discard.Cards(2), C(c.jack)) << "Suit and SuitColor are the printed ones again";
+    EXPECT_EQ(m.Top, C("SQ"));
+
+    // The deck is empty: the next draw shuffles the discard pile (the J picked first) into it.
+    rig.random.Add(0.99);
+    ASSERT_TRUE(rig.game.DrawCard(m.Player.Hand));
+    ASSERT_EQ(m.Player.Hand.Count, 1);
+    EXPECT_EQ(m.Player.Hand.Cards(1), C(c.jack));
+    m.Top = C("S5");
+    EXPECT_EQ(rig.game.CanPlay(m.Player.Hand.Cards(1)), c.jack[0] == 'S') << "it fits by its printed suit";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSuitNamedOnAnother, NamedJLeavesTheTableTest,
+                         ::testing::Values(NamedJCase{"HJ", 0}, NamedJCase{"SJ", 2}, NamedJCase{"CJ", 3},
+                                           NamedJCase{"DJ", 1}));
+
+// A damaged record may put a card with no known suit mark on the table: it leaves as it lay.
+TEST(PlayCardTest, ACardWithoutAKnownSuitMarkKeepsItsSuitOnTheDiscardPile) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    for (const char* mark : {"", "X", "SS", "s"}) {
+        Card odd = C("DJ");
+        odd.SuitMark = mark;
+        odd.Suit = 1;
+        odd.SuitColor = SuitColorOf(1);
+        m.Top = odd;
+        m.Discard = CardStack{};
+        m.Player.Hand = Pile({"C4"});
+        rig.game.PlayCard(m.Player.Hand, 1);
+        ASSERT_EQ(m.Discard.Count, 1);
+        EXPECT_EQ(m.Discard.Cards(1), odd) << "mark \"" << mark << "\"";
+    }
+}
+
 struct FitCase {
     const char* card;
     bool fits;
@@ -252,6 +310,22 @@ TEST(StartRoundTest, DealsFiveCardsEachAndShowsTheTableInOrder) {
         "ShowTable",
     };
     EXPECT_EQ(rig.view.calls, expected);
+}
+
+class DealRecorder : public GameEvents {
+public:
+    void OnDeal(const MatchData& match) override { turns.push_back(match.Turn); }
+    std::vector<int> turns;
+};
+
+// The last round ended at an opponent's turn; an observer of the deal sees the human to move.
+TEST(StartRoundTest, TheDealIsReportedWithTheHumanToMove) {
+    GameRig rig;
+    rig.match().Turn = 1;
+    DealRecorder events;
+    rig.game.SetEvents(&events);
+    rig.game.StartRound();
+    EXPECT_EQ(events.turns, std::vector<int>{kHumanSeat});
 }
 
 TEST(StartRoundTest, HoldsEveryCardOnceWhateverTheShuffle) {

@@ -107,6 +107,62 @@ TEST(CardStackTest, ShufflePicksOneCardPerValueFirstPickInSlotOne) {
     EXPECT_EQ(pile.Cards(4), NewCard(2));
 }
 
+class ShuffleTopValueTest : public ::testing::TestWithParam<int> {};
+
+// 0.99999999 becomes 1.0 in single precision: every pick must still be the last remaining card,
+// never the slot past it, so the pile comes out reversed.
+TEST_P(ShuffleTopValueTest, AValueThatRoundsToOnePicksTheLastSlot) {
+    const int n = GetParam();
+    ASSERT_EQ(static_cast<float>(0.99999999), 1.0f);
+    CardStack pile;
+    for (int k = 1; k <= n; ++k) PushCard(pile, NewCard(k));
+    ScriptedRandom random;
+    random.fallback = 0.99999999;
+    Shuffle(pile, random);
+    EXPECT_EQ(random.taken, n);
+    ASSERT_EQ(pile.Count, n);
+    for (int k = 1; k <= n; ++k) EXPECT_EQ(pile.Cards(k), NewCard(n + 1 - k)) << "slot " << k;
+    for (int k = n + 1; k <= kPileSlots; ++k) EXPECT_EQ(pile.Cards(k), Card{}) << "slot " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(PileSizes, ShuffleTopValueTest, ::testing::Values(1, 2, 7, 51, 52));
+
+struct RemoveFirstCase {
+    int cards;     // cards pushed into the pile
+    int count;     // the Count then set by a caller (old cards stay in the slots above it)
+    int removed;   // n given to RemoveFirstCards
+};
+
+void PrintTo(const RemoveFirstCase& c, std::ostream* os) {
+    *os << c.cards << " cards, Count " << c.count << ", remove " << c.removed;
+}
+
+class RemoveFirstCardsTest : public ::testing::TestWithParam<RemoveFirstCase> {};
+
+// RemoveFirstCards must leave exactly what n removals of slot 1 leave: the same cards in the same
+// slots, the same Count, and the same blank slots above it (old cards above Count included).
+TEST_P(RemoveFirstCardsTest, MatchesRepeatedRemovalOfSlotOne) {
+    const RemoveFirstCase& c = GetParam();
+    CardStack pile;
+    for (int k = 1; k <= c.cards; ++k) PushCard(pile, NewCard(k));
+    pile.Count = static_cast<std::int16_t>(c.count);
+    CardStack expected = pile;
+    for (int i = 0; i < c.removed; ++i) RemoveCard(expected, 1);
+
+    RemoveFirstCards(pile, c.removed);
+
+    EXPECT_EQ(pile.Count, expected.Count);
+    for (int k = 1; k <= kPileSlots; ++k) EXPECT_EQ(pile.Cards(k), expected.Cards(k)) << "slot " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Piles, RemoveFirstCardsTest,
+    ::testing::Values(RemoveFirstCase{10, 10, 0}, RemoveFirstCase{10, 10, 1}, RemoveFirstCase{10, 10, 4},
+                      RemoveFirstCase{10, 10, 9}, RemoveFirstCase{10, 10, 10}, RemoveFirstCase{10, 10, 15},
+                      RemoveFirstCase{10, 10, -2}, RemoveFirstCase{52, 52, 21}, RemoveFirstCase{52, 52, 52},
+                      RemoveFirstCase{12, 5, 2}, RemoveFirstCase{12, 5, 5}, RemoveFirstCase{12, 0, 3},
+                      RemoveFirstCase{52, 60, 3}, RemoveFirstCase{8, -4, 2}));
+
 TEST(CardStackTest, ShuffleKeepsEveryCardOnce) {
     SeededRandom random(7);
     CardStack empty;

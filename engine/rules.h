@@ -1,0 +1,29 @@
+// The table rules as plain functions of the records: the seat order, what may be played, when a hand
+// may call Dobon, the suits' names and how many cards a seat holds. They need no table, no messages
+// and no round in progress, so the opponents' decisions use them as the round flow does.
+#pragma once
+
+#include <string>
+
+#include "records/card.h"
+#include "records/card_stack.h"
+#include "records/records.h"
+
+namespace pelmora {
+
+// The seat after `seat` in the given direction, skipping one seat when `skip`; seats wrap modulo 4.
+int SeatAfter(int seat, bool forward, bool skip);
+
+// Whether `card` may be played on `top`: the same suit (after a J, the suit named) or the same rank
+// mark. A J has no privilege of its own.
+bool Fits(const Card& card, const Card& top);
+// Whether `hand` may call Dobon on `top`: its ranks add up to the rank of the card on the table.
+bool DobonFits(const CardStack& hand, const Card& top);
+
+// The name of suit 0..3 as SetSuit returns it; empty for any other value.
+const std::string& SuitName(int suit);
+
+// The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
+int HandCountOf(const MatchData& match, int seat);
+
+}  // namespace pelmora

@@ -86,7 +86,8 @@ public:
     // The human takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
     void TakePendingDraw();
     // When `flag` is set: clears it, writes the player file and the saved match, and closes the
-    // table, which ends the program. Returns true then.
+    // table, which ends the program; returns true then. When a file cannot be written the program
+    // does not end (the match would be lost): the table stays and false is returned.
     bool CheckQuit(std::int16_t& flag);
     // The user closes the table window (close box, or "終わる" answered with OK). On the human's
     // turn the match is saved at once; during the opponents' turns the window is hidden, the pause
@@ -136,6 +137,9 @@ private:
     // The human's turn ends without a card played: clears the system message, redraws the hand and
     // hands the turn on.
     void PassTurn();
+    // Opens and fills the table for a round: a newly dealt one (the start texts, the human's
+    // buttons on, "ドボン" off) or a resumed one (empty speech line, buttons as the window has them).
+    void ShowRound(bool newRound);
 };
 
 }  // namespace pelmora

@@ -229,8 +229,15 @@ void Game::PlayerChooseSuit(int suit) {
 bool Game::CheckQuit(std::int16_t& flag) {
     if (flag == kFalse) return false;
     flag = kFalse;
-    WritePlayer(folders_, dialogs_, Match.Player);
-    WriteGame(folders_, dialogs_, Match);
+    // Both files are attempted, in this order, each reporting its own failure (text 901).
+    const bool playerSaved = WritePlayer(folders_, dialogs_, Match.Player);
+    const bool matchSaved = WriteGame(folders_, dialogs_, Match);
+    if (!playerSaved || !matchSaved) {
+        // Ending now would lose the match: the table comes back and play goes on, so the user can
+        // close again once the folder or the disk has been mended.
+        view_.ResumeAfterFailedSave();
+        return false;
+    }
     view_.CloseTableAndQuit();
     return true;
 }
@@ -239,7 +246,8 @@ void Game::RequestClose() {
     QuitRequested = kTrue;
     if (Match.Turn == kHumanSeat) {
         std::int16_t now = kTrue;
-        CheckQuit(now);
+        // A save that failed leaves the match in play: no request is left pending for later.
+        if (!CheckQuit(now)) QuitRequested = kFalse;
         return;
     }
     // During the opponents' turns: the window goes away at once, the pause ends, and the turn loop
@@ -255,20 +263,7 @@ void Game::ResumeRound() {
     DobonCalled = kFalse;
 
     view_.CloseStartup();
-    view_.OpenTable();
-    view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
-    view_.SetSerifu("");
-    view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
-    view_.SetDeckCount(std::to_string(m.Deck.Size()));
-    for (int seat = 0; seat < kOpponents; ++seat) {
-        view_.HideTurnMark(seat);
-        view_.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
-        view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
-    }
-    view_.ShowPlayerHand(m.Player.Hand);
-    view_.ShowTopCard(m.Top);
-    view_.ClearPreviousCard();
-    view_.ShowTable();
+    ShowRound(false);
     RunTurns();
 }
 

@@ -129,11 +129,15 @@ void Game::StartRound() {
     m.Turn = kHumanSeat;
     if (events_) events_->OnDeal(m);
 
-    // What the table shows of the new round.
+    ShowRound(true);
+}
+
+void Game::ShowRound(bool newRound) {
+    const MatchData& m = Match;
     view_.OpenTable();
     view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
-    view_.SetSerifu("Pelmora Start!");
-    view_.SetSysMsg("あなたの番です。");
+    view_.SetSerifu(newRound ? "Pelmora Start!" : "");
+    if (newRound) view_.SetSysMsg("あなたの番です。");
     view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
     view_.SetDeckCount(std::to_string(m.Deck.Size()));
     for (int seat = 0; seat < kOpponents; ++seat) {
@@ -142,8 +146,10 @@ void Game::StartRound() {
         view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
     }
     view_.ShowPlayerHand(m.Player.Hand);
-    view_.EnablePlayer(kTrue, std::min(m.Player.Hand.Size(), kHandLimit));
-    view_.EnableDobon(false);
+    if (newRound) {
+        view_.EnablePlayer(kTrue, std::min(m.Player.Hand.Size(), kHandLimit));
+        view_.EnableDobon(false);
+    }
     view_.ShowTopCard(m.Top);
     view_.ClearPreviousCard();
     view_.ShowTable();

@@ -69,6 +69,9 @@ public:
     virtual void HideTableForQuit() = 0;
     // The match is saved: the table window closes and the program ends.
     virtual void CloseTableAndQuit() = 0;
+    // Saving on a close request failed: the table window (hidden if the request came during a
+    // pause) is shown again and the match goes on.
+    virtual void ResumeAfterFailedSave() { ShowTable(); }
     // The match has ended: the table window closes (no quit request).
     virtual void CloseTable() = 0;
     virtual void ShowScoreSheet(const ScoreSheetTexts& texts) = 0;

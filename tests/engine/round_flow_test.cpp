@@ -380,30 +380,52 @@ TEST_P(DobonOutsideAnOpponentsTurnTest, DoesNothing) {
 INSTANTIATE_TEST_SUITE_P(Turns, DobonOutsideAnOpponentsTurnTest, ::testing::Values(kHumanSeat, 4, -1));
 
 // Neither file can be written: dobondata is missing (the player file's folder is never created) and
-// GameData is a regular file. Both failures are reported, and the table closes all the same.
-TEST_F(RoundFlowTest, ClosingWhenNeitherFileCanBeWrittenReportsBothAndStillCloses) {
+// GameData is a regular file. Both failures are reported, and the program does not end: ending
+// would lose the match, so the table stays and play goes on.
+TEST_F(RoundFlowTest, ClosingWhenTheFilesCannotBeWrittenReportsBothAndKeepsTheMatch) {
     SetTable("S3", Pile({"H4", "D6"}));
     const std::filesystem::path root = rig.folder.path();
     std::filesystem::remove_all(root / "dobondata");
     std::filesystem::remove_all(root / "GameData");
     { std::ofstream(root / "GameData") << "not a folder"; }
-    std::vector<std::size_t> callsAtMessage;
-    rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
+    const MatchData before = rig.match();
 
-    std::int16_t flag = kTrue;
-    EXPECT_TRUE(rig.game.CheckQuit(flag));
+    rig.game.RequestClose();
 
-    EXPECT_EQ(flag, kFalse);
     ASSERT_EQ(rig.dialogs.messages.size(), 2u);
     for (const auto& message : rig.dialogs.messages) {
         EXPECT_EQ(message.text, LoadText(kTextCannotCreate));
         EXPECT_EQ(message.icon, MessageIcon::Error);
     }
-    EXPECT_EQ(callsAtMessage, (std::vector<std::size_t>{0, 0})) << "both boxes come before the table closes";
-    EXPECT_EQ(rig.view.calls, std::vector<std::string>{"CloseTableAndQuit"});
-    EXPECT_TRUE(rig.view.quit);
+    EXPECT_FALSE(rig.view.quit);
+    EXPECT_TRUE(rig.view.tableShown);
+    EXPECT_EQ(rig.game.QuitRequested, kFalse);
+    EXPECT_EQ(rig.match(), before);
     EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
     EXPECT_TRUE(std::filesystem::is_regular_file(root / "GameData"));
+
+    // Once the folder is mended, closing again saves and ends.
+    std::filesystem::remove(root / "GameData");
+    std::filesystem::create_directories(root / "dobondata");
+    rig.game.RequestClose();
+    EXPECT_TRUE(rig.view.quit);
+    EXPECT_EQ(Saved(), before);
+}
+
+// The same during a pause: the hidden table comes back after the opponent's turn and the
+// opponents play on.
+TEST_F(RoundFlowTest, AFailedSaveAfterAPauseShowsTheTableAgain) {
+    SetTable("S3", Pile({"H4", "D6"}));
+    std::filesystem::remove_all(rig.folder.path() / "dobondata");
+    rig.match().Turn = 0;
+    rig.pause.Then([&] { rig.game.RequestClose(); });
+    rig.game.RunTurns();
+
+    EXPECT_FALSE(rig.view.quit);
+    const int hidden = rig.view.Find("HideTableForQuit");
+    ASSERT_NE(hidden, -1);
+    EXPECT_GT(rig.view.Find("ShowTable"), hidden);
+    EXPECT_EQ(rig.match().Turn, kHumanSeat) << "play went on to the human's turn";
 }
 
 TEST_F(RoundFlowTest, ClosingAtTheHumansTurnSavesAtOnce) {

@@ -45,23 +45,43 @@ TEST_P(ChooseStrategyTest, ChoosesByRollsAndHandSizes) {
     for (int seat = 0; seat < 3; ++seat) m.Enemies[static_cast<std::size_t>(seat)].Hand = CardsOf(c.counts[static_cast<std::size_t>(seat)]);
     m.Player.Hand = CardsOf(c.counts[3]);
     m.Forward = Bool16(c.forward);
-    EnemyData& self = m.Enemies[static_cast<std::size_t>(c.seat)];
-    self.AimHigh = static_cast<std::int16_t>(c.aimHigh);
-    self.Timidity = static_cast<std::int16_t>(c.timidity);
+    if (c.seat >= 0 && c.seat < 3) {
+        EnemyData& self = m.Enemies[static_cast<std::size_t>(c.seat)];
+        self.AimHigh = static_cast<std::int16_t>(c.aimHigh);
+        self.Timidity = static_cast<std::int16_t>(c.timidity);
+    }
     ScriptedRandom random;
     random.fallback = 0.999;  // a roll of 100: fails every threshold
     for (int roll : c.rolls) random.AddRoll(roll);
     const MatchData before = m;
 
-    EXPECT_EQ(ChooseStrategy(m, c.seat, random), c.expected);
-    EXPECT_EQ(random.taken, c.valuesTaken);
-    EXPECT_EQ(m, before) << "choosing changes nothing in the record";
+    if (c.seat >= 0 && c.seat < 3) {
+        EXPECT_EQ(ChooseStrategy(m, c.seat, random), c.expected);
+        EXPECT_EQ(random.taken, c.valuesTaken);
+        EXPECT_EQ(m, before) << "choosing changes nothing in the record";
+    }
+
+    // The same choice from steering values given directly (the human's seat has no record of
+    // them): records that would make every roll succeed are not read.
+    for (EnemyData& e : m.Enemies) e.AimHigh = e.Timidity = 100;
+    ScriptedRandom again;
+    again.fallback = 0.999;
+    for (int roll : c.rolls) again.AddRoll(roll);
+    EXPECT_EQ(ChooseStrategy(m, c.seat, c.aimHigh, c.timidity, again), c.expected);
+    EXPECT_EQ(again.taken, c.valuesTaken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChooseStrategyTest,
     ::testing::Values(
         StrategyCase{"nothing special is 0", 0, {5, 5, 5, 5}, true, 0, 0, {1}, 0, 1},
+        StrategyCase{"the human's seat with nothing special is 0", 3, {5, 5, 5, 5}, true, 0, 0, {1}, 0, 1},
+        StrategyCase{"the human's seat aims high on a roll under AimHigh", 3, {5, 5, 5, 5}, true, 60, 0, {59}, 3, 1},
+        StrategyCase{"forward the human's next seat is 0", 3, {1, 5, 5, 5}, true, 0, 0, {1, 1}, 1, 2},
+        StrategyCase{"backward the human's next seat is 2", 3, {1, 5, 1, 5}, false, 0, 0, {1, 1, 1}, 1, 3},
+        StrategyCase{"the seat after the human's next is 1", 3, {5, 1, 5, 5}, true, 0, 0, {1, 1}, 2, 2},
+        StrategyCase{"the human's own two cards allow the timid roll", 3, {5, 5, 5, 2}, true, 0, 50, {1, 49}, 4, 2},
+        StrategyCase{"a seat that is no seat rolls nothing", 4, {1, 1, 1, 1}, true, 100, 100, {}, 0, 0},
         StrategyCase{"AimHigh 100 and a roll of 99 is 3", 0, {5, 5, 5, 5}, true, 100, 0, {99}, 3, 1},
         StrategyCase{"AimHigh 100 and a roll of 100 is 0", 0, {5, 5, 5, 5}, true, 100, 0, {100}, 0, 1},
         StrategyCase{"AimHigh 1 never aims high", 0, {5, 5, 5, 5}, true, 1, 0, {1}, 0, 1},

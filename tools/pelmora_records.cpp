@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "storage/file_io.h"
+#include "tools/cli_message.h"
 #include "tools/record_json.h"
 
 namespace {
@@ -26,33 +27,7 @@ constexpr const char* kUsage =
     "       pelmora-records encode KIND JSON_FILE OUT_FILE\n"
     "KIND is player, enemy or match.\n";
 
-// One line on standard error: line breaks inside a message (from a file name, say) become blanks,
-// and bytes that are no UTF-8 (quoted from a damaged input) are written as \xNN.
-int Fail(const std::string& message) {
-    std::string line;
-    for (std::size_t i = 0; i < message.size();) {
-        const auto c = static_cast<unsigned char>(message[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = length != 0 && i + length <= message.size();
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(message[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
-            static constexpr char kHex[] = "0123456789ABCDEF";
-            line += "\\x";
-            line += kHex[c >> 4];
-            line += kHex[c & 0xF];
-            ++i;
-        } else if (c == '\n' || c == '\r') {
-            line += ' ';
-            ++i;
-        } else {
-            line.append(message, i, length);
-            i += length;
-        }
-    }
-    std::cerr << "pelmora-records: " << line << '\n';
-    return 1;
-}
+int Fail(const std::string& message) { return pelmora::FailLine("pelmora-records", message); }
 
 int Decode(pelmora::RecordKind kind, const char* file) {
     std::string error;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "storage/files.h"
+#include "tools/cli_message.h"
 #include "tools/sim/report.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/simulation.h"
@@ -23,14 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One line on standard error: line breaks inside a message (from a file name, say) become blanks.
-int Fail(std::string message) {
-    for (char& c : message) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    std::cerr << "pelmora-sim: " << message << '\n';
-    return 1;
-}
+int Fail(const std::string& message) { return pelmora::FailLine("pelmora-sim", message); }
 
 // A line on standard error that shows how far a long run has come: first after a second, then at
 // most four times a second, finished with a line break.

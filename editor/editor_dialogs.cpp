@@ -1,10 +1,20 @@
 #include "editor/editor_dialogs.h"
 
 #include <QDir>
-#include <QFileDialog>
-#include <QMessageBox>
+
+#include "widgets/application.h"
 
 namespace tarvok {
+
+void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
+                       const QString& proposedName) {
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // A filter shows its name alone; the patterns after it are what it matches.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    if (!filter.isEmpty()) dialog.setNameFilter(filter);
+    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+}
 
 namespace {
 
@@ -12,10 +22,7 @@ std::optional<QString> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mo
                                      const QString& filter, const QString& folder,
                                      const QString& proposedName) {
     QFileDialog dialog(parent, title, folder);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (!filter.isEmpty()) dialog.setNameFilter(filter);
-    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    PrepareFileDialog(dialog, mode, filter, proposedName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
@@ -35,11 +42,7 @@ std::optional<QString> QtFileDialogs::Save(QWidget* parent, const QString& title
 }
 
 void QtMessageBoxes::Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) {
-    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-    if (icon == pelmora::MessageIcon::Warning) boxIcon = QMessageBox::Warning;
-    if (icon == pelmora::MessageIcon::Error) boxIcon = QMessageBox::Critical;
-    QMessageBox box(boxIcon, QString::fromUtf8(kEditorTitle), text, QMessageBox::Ok, parent);
-    box.exec();
+    pelmora::widgets::ShowMessageBox(parent, QString::fromUtf8(kEditorTitle), text, icon);
 }
 
 }  // namespace tarvok

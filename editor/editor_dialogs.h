@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include <QFileDialog>
 #include <QString>
 
 #include "storage/dialogs.h"
@@ -19,8 +20,9 @@ inline constexpr const char* kEditorTitle = "Tarvok for Pelmora";
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
-    // An open dialog. `filter` is a Qt name filter ("ピクチャ (*.bmp *.ico)"); empty shows all
-    // files. Returns the full path of the chosen file, or nullopt when the user cancelled.
+    // An open dialog. `filter` is a Qt name filter whose patterns follow its shown name in a last
+    // pair of parentheses ("ピクチャ (*.bmp;*.ico) (*.bmp *.ico)" shows "ピクチャ (*.bmp;*.ico)");
+    // empty shows all files. Returns the full path of the chosen file, or nullopt when cancelled.
     virtual std::optional<QString> Open(QWidget* parent, const QString& title, const QString& filter,
                                         const QString& folder) = 0;
     // A save dialog that proposes `proposedName` in `folder`. Returns the full path, or nullopt.
@@ -34,6 +36,11 @@ public:
     // A modal box with an OK button and the program's title; returns when it has been closed.
     virtual void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) = 0;
 };
+
+// Sets up a Qt file dialog as the Qt implementation below shows it: open (an existing file) or
+// save, the filter's name without its patterns, and the proposed name if any.
+void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
+                       const QString& proposedName);
 
 class QtFileDialogs final : public FileDialogs {
 public:

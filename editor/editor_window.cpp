@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,8 +13,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "editor/twips.h"
 #include "storage/cp932.h"
+#include "widgets/application.h"
+#include "widgets/controls.h"
+#include "widgets/face_picture.h"
+#include "widgets/text.h"
+#include "widgets/twips.h"
 
 namespace tarvok {
 
@@ -23,6 +26,15 @@ namespace {
 
 using pelmora::EnemyData;
 using pelmora::MessageIcon;
+using pelmora::widgets::FromUtf8;
+using pelmora::widgets::Indexed;
+using pelmora::widgets::MakeButton;
+using pelmora::widgets::MakeLabel;
+using pelmora::widgets::PathFromText;
+using pelmora::widgets::PathText;
+using pelmora::widgets::Px;
+using pelmora::widgets::ToUtf8;
+using pelmora::widgets::TwipsRect;
 
 // A string field of an opponent file holds at most this many bytes of code page 932 text.
 constexpr std::size_t kMaxFieldBytes = 65535;
@@ -83,28 +95,14 @@ constexpr int kSpeechBoxPitch = 270;
 constexpr int kSpeechLabelLeft = 3960;
 constexpr int kWideSpeechLabel = 18;
 
-const QString kPictureFilter = QStringLiteral("ピクチャ (*.bmp *.ico)");
+// The picture dialog's one entry: the dialog shows the name "ピクチャ (*.bmp;*.ico)" and its details
+// (hidden) are the patterns it matches; names on Linux are case sensitive, so the upper-case
+// extensions are listed as well.
+const QString kPictureFilter = QStringLiteral("ピクチャ (*.bmp;*.ico) (*.bmp *.ico *.BMP *.ICO)");
 
-QString ToQt(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
-std::filesystem::path FromQt(const QString& path) {
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-QString Utf8(const std::string& text) { return QString::fromStdString(text); }
-
-QLabel* MakeLabel(QWidget* parent, const QString& caption, const QRect& place) {
-    auto* label = new QLabel(caption, parent);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-// A few speech titles are a little wider in the 9-point font than the 870 twips they are given
-// ("2で取る（注" by 8 pixels). Such a label grows to its caption; where that would run into the box
-// beside it, it moves left to end a pixel before the box, so no caption is cut off.
+// A few captions are a little wider in the 9-point font than the place they are given ("2で取る（注"
+// and "36px*36px" by a pixel or two). Such a label grows to its caption; where that would run into
+// the control beside it, it moves left to end a pixel before it, so no caption is cut off.
 void FitCaptionBefore(QLabel* label, int boxLeft) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
     QRect place = label->geometry();
@@ -114,8 +112,9 @@ void FitCaptionBefore(QLabel* label, int boxLeft) {
     label->setGeometry(place);
 }
 
-QLineEdit* MakeTextBox(QWidget* parent, const QRect& place) {
+QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& place) {
     auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
     box->setGeometry(place);
     // A string field holds up to 65535 bytes; the default limit of 32767 characters would cut a
     // longer ASCII line of a file read, and write it back shortened.
@@ -123,53 +122,43 @@ QLineEdit* MakeTextBox(QWidget* parent, const QRect& place) {
     return box;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& place) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
-
-QFont EditorFont() {
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                      QStringLiteral("Noto Sans CJK JP")});
-    font.setPointSize(9);
-    return font;
-}
 
 EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fileDialogs,
                            MessageBoxes& messages, QWidget* parent)
     : QWidget(parent), folders_(std::move(programFolder)), fileDialogs_(fileDialogs), messages_(messages) {
     setWindowTitle(QString::fromUtf8(kEditorTitle));
-    resize(TwipsSize(7365, 5625));
+    resize(pelmora::widgets::TwipsSize(7365, 5625));
     CreateControls();
     SetTabOrder();
 }
 
 void EditorWindow::CreateControls() {
-    Label5 = MakeLabel(this, QStringLiteral("36px*36px"), Twips(1860, 555, 885, 255));
-    cmdShashin = MakeButton(this, QStringLiteral("顔写真"), Twips(1815, 810, 975, 345));
+    Label5 = MakeLabel(this, QStringLiteral("Label5"), QStringLiteral("36px*36px"),
+                       TwipsRect(1860, 555, 885, 255));
+    FitCaptionBefore(Label5, Px(3075));  // the face box
+    cmdShashin = MakeButton(this, QStringLiteral("cmdShashin"), QStringLiteral("顔写真"),
+                            TwipsRect(1815, 810, 975, 345));
 
     // A sunken two-pixel border leaves the 36 x 36 pixels inside that the game's face boxes show.
     Picture1 = new QLabel(this);
-    Picture1->setGeometry(Twips(3075, 585, 600, 600));
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(TwipsRect(3075, 585, 600, 600));
     Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    Label1 = MakeLabel(this, QStringLiteral("名前"), Twips(60, 1275, 795, 255));
-    Text1[0] = MakeTextBox(this, Twips(870, 1260, 2820, 270));
-    Label4 = MakeLabel(this, QStringLiteral("説明文"), Twips(75, 1635, 645, 270));
-    Text1[1] = MakeTextBox(this, Twips(870, 1635, 2820, 270));
+    Label1 = MakeLabel(this, QStringLiteral("Label1"), QStringLiteral("名前"), TwipsRect(60, 1275, 795, 255));
+    Text1[0] = MakeTextBox(this, Indexed("Text1", 0), TwipsRect(870, 1260, 2820, 270));
+    Label4 = MakeLabel(this, QStringLiteral("Label4"), QStringLiteral("説明文"), TwipsRect(75, 1635, 645, 270));
+    Text1[1] = MakeTextBox(this, Indexed("Text1", 1), TwipsRect(870, 1635, 2820, 270));
 
     for (int bar = 0; bar < kSettingBars; ++bar) {
         const BarRow& row = kBars[bar];
-        Label2[static_cast<std::size_t>(row.label)] =
-            MakeLabel(this, QString::fromUtf8(row.caption), Twips(120, row.labelTop, 1680, 240));
+        Label2[static_cast<std::size_t>(row.label)] = MakeLabel(
+            this, Indexed("Label2", row.label), QString::fromUtf8(row.caption), TwipsRect(120, row.labelTop, 1680, 240));
         auto* scroll = new QScrollBar(Qt::Horizontal, this);
-        scroll->setGeometry(Twips(840, row.top, 2835, 225));
+        scroll->setObjectName(Indexed("HScroll1", bar));
+        scroll->setGeometry(TwipsRect(840, row.top, 2835, 225));
         scroll->setRange(kBarMinimum, kBarMaximum);
         scroll->setSingleStep(1);
         scroll->setPageStep(10);
@@ -178,19 +167,21 @@ void EditorWindow::CreateControls() {
         HScroll1[static_cast<std::size_t>(bar)] = scroll;
     }
 
-    Command2 = MakeButton(this, QStringLiteral("ファイルを読む"), Twips(630, 4380, 2535, 465));
-    Command3 = MakeButton(this, QStringLiteral("clear"), Twips(3165, 4380, 555, 450));
-    Command1 = MakeButton(this, QStringLiteral("コンパイル"), Twips(630, 4845, 2520, 600));
+    Command2 = MakeButton(this, QStringLiteral("Command2"), QStringLiteral("ファイルを読む"),
+                          TwipsRect(630, 4380, 2535, 465));
+    Command3 = MakeButton(this, QStringLiteral("Command3"), QStringLiteral("clear"), TwipsRect(3165, 4380, 555, 450));
+    Command1 = MakeButton(this, QStringLiteral("Command1"), QStringLiteral("コンパイル"),
+                          TwipsRect(630, 4845, 2520, 600));
 
     for (int box = 0; box < kSpeechBoxes; ++box) {
         const SpeechRow& row = kSpeech[box];
         const bool wide = row.label == kWideSpeechLabel;
-        QLabel* title = MakeLabel(this, QString::fromUtf8(row.caption),
-                                  Twips(kSpeechLabelLeft, row.labelTop, wide ? 975 : 870, wide ? 255 : 225));
-        FitCaptionBefore(title, TwipsToPixels(kSpeechBoxLeft));
+        QLabel* title = MakeLabel(this, Indexed("Label3", row.label), QString::fromUtf8(row.caption),
+                                  TwipsRect(kSpeechLabelLeft, row.labelTop, wide ? 975 : 870, wide ? 255 : 225));
+        FitCaptionBefore(title, Px(kSpeechBoxLeft));
         Label3[static_cast<std::size_t>(row.label)] = title;
-        Text2[static_cast<std::size_t>(box)] =
-            MakeTextBox(this, Twips(kSpeechBoxLeft, kSpeechBoxTop + kSpeechBoxPitch * box, 2280, 270));
+        Text2[static_cast<std::size_t>(box)] = MakeTextBox(
+            this, Indexed("Text2", box), TwipsRect(kSpeechBoxLeft, kSpeechBoxTop + kSpeechBoxPitch * box, 2280, 270));
     }
 
     connect(cmdShashin, &QPushButton::clicked, this, &EditorWindow::ChooseFace);
@@ -211,21 +202,21 @@ void EditorWindow::SetTabOrder() {
 }
 
 void EditorWindow::ControlsToRecord() {
-    record_.Name = Text1[0]->text().toStdString();
-    record_.Description = Text1[1]->text().toStdString();
+    record_.Name = ToUtf8(Text1[0]->text());
+    record_.Description = ToUtf8(Text1[1]->text());
     for (int box = 0; box < kSpeechBoxes; ++box)
         record_.Serifu[static_cast<std::size_t>(kSpeech[box].slot)] =
-            Text2[static_cast<std::size_t>(box)]->text().toStdString();
+            ToUtf8(Text2[static_cast<std::size_t>(box)]->text());
     for (int bar = 0; bar < kSettingBars; ++bar)
         record_.*kBars[bar].field = static_cast<std::int16_t>(HScroll1[static_cast<std::size_t>(bar)]->value());
 }
 
 void EditorWindow::RecordToControls() {
-    Text1[0]->setText(Utf8(record_.Name));
-    Text1[1]->setText(Utf8(record_.Description));
+    Text1[0]->setText(FromUtf8(record_.Name));
+    Text1[1]->setText(FromUtf8(record_.Description));
     for (int box = 0; box < kSpeechBoxes; ++box)
         Text2[static_cast<std::size_t>(box)]->setText(
-            Utf8(record_.Serifu[static_cast<std::size_t>(kSpeech[box].slot)]));
+            FromUtf8(record_.Serifu[static_cast<std::size_t>(kSpeech[box].slot)]));
     LoadFace();
     // A value the bar cannot take leaves that bar where it stands; the next write then writes the
     // bar's value. QScrollBar would clamp it instead, so it is checked here.
@@ -236,9 +227,8 @@ void EditorWindow::RecordToControls() {
 }
 
 bool EditorWindow::LoadFace() {
-    if (!pelmora::IsPlainName(record_.FaceFile)) return false;
-    QPixmap picture;
-    if (!picture.load(ToQt(folders_.Pictures() / record_.FaceFile))) return false;
+    const QPixmap picture = pelmora::widgets::FacePicture(folders_, record_.FaceFile);
+    if (picture.isNull()) return false;
     Picture1->setPixmap(picture);
     return true;
 }
@@ -274,13 +264,14 @@ void EditorWindow::Tell(const QString& text, MessageIcon icon) { messages_.Show(
 
 void EditorWindow::ChooseFace() {
     const std::optional<QString> path =
-        fileDialogs_.Open(this, QStringLiteral("顔写真"), kPictureFilter, ToQt(folders_.Pictures()));
+        fileDialogs_.Open(this, QStringLiteral("顔写真"), kPictureFilter, PathText(folders_.Pictures()));
     if (!path) return;
     // Only the bare name is kept: the game and the editor look for the picture in p.
     const QString name = QFileInfo(*path).fileName();
-    record_.FaceFile = name.toStdString();
+    record_.FaceFile = ToUtf8(name);
     LoadFace();
-    if (!QFileInfo(ToQt(folders_.Pictures() / record_.FaceFile)).isFile())
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(folders_.Pictures() / record_.FaceFile, ec))
         Tell(QStringLiteral("「%1」は p フォルダにありません。\n"
                             "顔写真は p フォルダから読み込まれます。この絵を p フォルダに入れてください。")
                  .arg(name),
@@ -301,12 +292,14 @@ void EditorWindow::Compile() {
         Tell(*refusal, MessageIcon::Warning);
         return;
     }
-    const std::optional<QString> path =
-        fileDialogs_.Save(this, QStringLiteral("Pelmora 敵ファイルの作成"), QString(), ToQt(folders_.Enemy()),
-                          Utf8(record_.Name));
+    // The opponent's name is proposed as the file name only when it is a plain name: a name such as
+    // "../a/b" would otherwise be one Enter away from a file outside enemy.
+    const QString proposed = pelmora::IsPlainName(record_.Name) ? FromUtf8(record_.Name) : QString();
+    const std::optional<QString> path = fileDialogs_.Save(this, QStringLiteral("Pelmora 敵ファイルの作成"), QString(),
+                                                          PathText(folders_.Enemy()), proposed);
     if (!path) return;
     std::string error;
-    if (!pelmora::WriteEnemyFile(FromQt(*path), record_, &error))
+    if (!pelmora::WriteEnemyFile(PathFromText(*path), record_, &error))
         Tell(QStringLiteral("ファイルを作成できません。ディスクスペースがないか、フォルダが書き込み禁止になっています。\n%1")
                  .arg(*path),
              MessageIcon::Error);
@@ -314,10 +307,10 @@ void EditorWindow::Compile() {
 
 void EditorWindow::ReadFile() {
     const std::optional<QString> path =
-        fileDialogs_.Open(this, QStringLiteral("Pelmora files"), QString(), ToQt(folders_.Enemy()));
+        fileDialogs_.Open(this, QStringLiteral("Pelmora files"), QString(), PathText(folders_.Enemy()));
     if (!path) return;
     std::string error;
-    std::optional<EnemyData> read = pelmora::ReadEnemyFile(FromQt(*path), &error);
+    std::optional<EnemyData> read = pelmora::ReadEnemyFile(PathFromText(*path), &error);
     if (!read) {
         // A file that opens but does not read as an opponent is damaged; the form is left as it was.
         QFile file(*path);

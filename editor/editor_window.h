@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 
-#include <QFont>
 #include <QString>
 #include <QWidget>
 
@@ -32,9 +31,6 @@ namespace tarvok {
 
 inline constexpr int kSpeechBoxes = 20;
 inline constexpr int kSettingBars = 4;
-
-// The 9-point Japanese-capable font the layout was drawn for.
-QFont EditorFont();
 
 class EditorWindow final : public QWidget {
     Q_OBJECT

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "screens/twips.h"
+#include "screens/controls.h"
 
 namespace pelmora::screens {
 
@@ -22,7 +22,8 @@ AboutPanel::AboutPanel() : banner_(BannerPicture()) {
     lblSplash = MakeLabel(this, QStringLiteral("lblSplash"),
                           QStringLiteral("VaduVersion 2000 © 2026 Pelmora"), TwipsRect(60, 660, 3090, 210));
     lblSplash->setWordWrap(false);
-    lblSplash->setAttribute(Qt::WA_TranslucentBackground);
+    // The label paints no background of its own: the banner shows around and between its letters.
+    lblSplash->setAutoFillBackground(false);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include <QApplication>
-#include <QFont>
 #include <QIcon>
 #include <QStyleFactory>
 
@@ -13,17 +12,13 @@
 #include "screens/screen_dialogs.h"
 #include "screens/screens.h"
 #include "screens/turn_pause.h"
-#include "screens/twips.h"
+#include "widgets/application.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    // The layouts were drawn for a 9-point font; a Japanese one so every caption shows.
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    pelmora::widgets::UseApplicationFont();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/pelmora.png")));
     // The program ends when the start-up window is closed or a match has been saved, not when
     // the last window happens to go away between two windows.
@@ -31,7 +26,7 @@ int main(int argc, char* argv[]) {
 
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     pelmora::SeededRandom random(seed);
-    const pelmora::DataFolders folders(pelmora::screens::S(QCoreApplication::applicationDirPath()));
+    const pelmora::DataFolders folders(pelmora::widgets::ProgramFolder());
 
     pelmora::screens::QtDialogs dialogs;
     pelmora::screens::TurnPause pause;

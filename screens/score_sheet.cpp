@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "records/card.h"
-#include "screens/twips.h"
+#include "screens/controls.h"
 
 namespace pelmora::screens {
 
@@ -17,8 +17,6 @@ constexpr int kKonkaiLeft = 0;
 constexpr int kKonkaiHeight = 2025;
 constexpr int kScrollStep = 100;  // twips the round table moves up per tick
 constexpr std::array<int, 4> kRowTops{480, 720, 960, 1200};
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 QLabel* Cell(QWidget* parent, const char* name, int i, const QString& text, QRect place, std::int32_t color) {
     QLabel* label = MakeLabel(parent, Indexed(name, i), text, place, true);
@@ -96,14 +94,14 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
 
 void ScoreSheet::Fill(const ScoreSheetTexts& texts) {
     for (std::size_t i = 0; i < 4; ++i) {
-        lblName[i]->setText(Q(texts.Name[i]));
-        lblKihon[i]->setText(Q(texts.Kihon[i]));
-        lblJ[i]->setText(Q(texts.J[i]));
-        lbldobon[i]->setText(Q(texts.Dobon[i]));
+        lblName[i]->setText(FromUtf8(texts.Name[i]));
+        lblKihon[i]->setText(FromUtf8(texts.Kihon[i]));
+        lblJ[i]->setText(FromUtf8(texts.J[i]));
+        lbldobon[i]->setText(FromUtf8(texts.Dobon[i]));
         // The round points' cell grows or shrinks to the width of its text from its left edge.
-        lblGokei[i]->setText(Q(texts.Gokei[i]));
+        lblGokei[i]->setText(FromUtf8(texts.Gokei[i]));
         lblGokei[i]->resize(lblGokei[i]->sizeHint().width(), lblGokei[i]->height());
-        Label1[i]->setText(Q(texts.Line[i]));
+        Label1[i]->setText(FromUtf8(texts.Line[i]));
     }
 }
 

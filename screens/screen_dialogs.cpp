@@ -4,25 +4,23 @@
 
 #include <QMessageBox>
 
-#include "screens/twips.h"
+#include "widgets/application.h"
+#include "widgets/text.h"
 
 namespace pelmora::screens {
 
 void QtDialogs::Message(const std::string& text, MessageIcon icon) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), Q(text), QMessageBox::Ok);
-    if (icon == MessageIcon::Warning) box.setIcon(QMessageBox::Warning);
-    if (icon == MessageIcon::Error) box.setIcon(QMessageBox::Critical);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    widgets::ShowMessageBox(widgets::DialogOwner(), QString::fromLatin1(kProgramTitle), widgets::FromUtf8(text), icon);
 }
 
 bool QtDialogs::Confirm(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), Q(text),
-                    QMessageBox::Ok | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), widgets::FromUtf8(text),
+                    QMessageBox::Ok | QMessageBox::Cancel, widgets::DialogOwner());
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Ok;
 }
 
-void QtDialogs::EndProcess() { std::_Exit(0); }
+// The process ends as a failure: it stops because an opponent file could not be read.
+void QtDialogs::EndProcess() { std::_Exit(1); }
 
 }  // namespace pelmora::screens

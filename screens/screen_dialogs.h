@@ -17,7 +17,8 @@ public:
     virtual bool Confirm(const std::string& text) = 0;
 };
 
-// Modal QMessageBox titled "Pelmora". EndProcess ends the process at once.
+// Modal QMessageBox titled "Pelmora", over the window the user works in. EndProcess ends the process
+// at once with a failure status.
 class QtDialogs final : public ScreenDialogs {
 public:
     void Message(const std::string& text, MessageIcon icon) override;

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include <QCoreApplication>
+#include <QWindow>
 
 #include "engine/game.h"
 #include "screens/about_panel.h"
+#include "screens/controls.h"
 #include "screens/score_sheet.h"
 #include "screens/screen_dialogs.h"
 #include "screens/startup_window.h"
 #include "screens/table_window.h"
 #include "screens/turn_pause.h"
-#include "screens/twips.h"
 
 namespace pelmora::screens {
 
@@ -140,6 +141,12 @@ void Screens::HideTableForQuit() {
     if (table_) table_->hide();
 }
 
+void Screens::ResumeAfterFailedSave() {
+    // The match could not be saved, so the program goes on: a table hidden by the close comes back.
+    hiddenForQuit_ = false;
+    ShowTable();
+}
+
 void Screens::CloseTableAndQuit() {
     if (table_) table_->CloseByProgram();
     if (quitProgram) quitProgram();
@@ -164,6 +171,14 @@ void Screens::ShowScoreSheet(const ScoreSheetTexts& texts) {
     });
     sheet_->Fill(texts);
     sheet_->move(Px(3750), Px(3600));
+    // The sheet belongs to the table window: a window manager keeps it above the table, so a click
+    // on the disabled table does not bury it. Only the windows are tied, not the widgets: a child
+    // widget would be disabled along with the table.
+    if (table_) {
+        sheet_->winId();
+        table_->winId();
+        if (QWindow* sheetWindow = sheet_->windowHandle()) sheetWindow->setTransientParent(table_->windowHandle());
+    }
     sheet_->show();
     sheet_->raise();
     sheet_->activateWindow();

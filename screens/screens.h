@@ -77,6 +77,7 @@ public:
     void EnableTable(bool on) override;
     void HideTableForQuit() override;
     void CloseTableAndQuit() override;
+    void ResumeAfterFailedSave() override;
     void CloseTable() override;
     void ShowScoreSheet(const ScoreSheetTexts& texts) override;
     void CloseScoreSheet() override;

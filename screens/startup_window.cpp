@@ -1,9 +1,11 @@
 #include "screens/startup_window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <system_error>
 
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGroupBox>
@@ -16,8 +18,8 @@
 
 #include "engine/game.h"
 #include "screens/about_panel.h"
+#include "screens/controls.h"
 #include "screens/screen_dialogs.h"
-#include "screens/twips.h"
 #include "storage/file_io.h"
 #include "storage/texts.h"
 
@@ -33,20 +35,11 @@ public:
     bool failed = false;
 };
 
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
-
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
     auto* frame = new FrameBox(QString::fromUtf8(caption), parent);  // covers the frames behind it
     frame->setObjectName(QString::fromLatin1(name));
     frame->setGeometry(place);
     return frame;
-}
-
-QPushButton* MakeButton(QWidget* parent, const QString& name, const char* caption, QRect place) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(name);
-    button->setGeometry(place);
-    return button;
 }
 
 QListWidget* MakeFileList(QWidget* parent, const char* name, QRect place, bool several) {
@@ -57,9 +50,23 @@ QListWidget* MakeFileList(QWidget* parent, const char* name, QRect place, bool s
     return list;
 }
 
+// Each entry shows its file name as text and keeps the name's bytes: a name that is not UTF-8 (one
+// copied from Windows in code page 932) would not survive the way back from its text.
 void Fill(QListWidget* list, const std::filesystem::path& folder) {
     list->clear();
-    for (const std::string& name : ListFileNames(folder)) list->addItem(Q(name));
+    for (const std::string& name : ListFileNames(folder)) {
+        auto* item = new QListWidgetItem(widgets::FileNameText(name), list);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
+}
+
+std::string FileNameOf(const QListWidgetItem* item) { return item->data(Qt::UserRole).toByteArray().toStdString(); }
+
+// Gives a file list the focus without making its first entry the current one: an entry that looks
+// chosen must be one the user chose.
+void FocusWithoutEntry(QListWidget* list) {
+    if (!list->currentIndex().isValid()) list->setCurrentIndex(QModelIndex());
+    list->setFocus();
 }
 
 }  // namespace
@@ -75,7 +82,7 @@ std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
         names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int folded = Q(a).compare(Q(b), Qt::CaseInsensitive);
+        const int folded = widgets::FileNameText(a).compare(widgets::FileNameText(b), Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
     return names;
@@ -100,15 +107,17 @@ StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders fol
 
     // Created back to front: each frame lies in front of those made before it.
     FraStart = MakeFrame(this, "FraStart", "Load Or New", TwipsRect(2280, 960, 2295, 2055));
-    cmdLN[0] = MakeButton(FraStart, Indexed("cmdLN", 0), "NEW", TwipsRect(180, 585, 675, 270));
+    cmdLN[0] = MakeButton(FraStart, Indexed("cmdLN", 0), QStringLiteral("NEW"), TwipsRect(180, 585, 675, 270));
     Label1[0] = MakeLabel(FraStart, Indexed("Label1", 0), QStringLiteral("新しいゲーム"), TwipsRect(1050, 600, 1065, 255));
-    cmdLN[1] = MakeButton(FraStart, Indexed("cmdLN", 1), "Load", TwipsRect(180, 930, 675, 270));
+    cmdLN[1] = MakeButton(FraStart, Indexed("cmdLN", 1), QStringLiteral("Load"), TwipsRect(180, 930, 675, 270));
     Label1[1] = MakeLabel(FraStart, Indexed("Label1", 1), QStringLiteral("ロードゲーム"), TwipsRect(1065, 945, 1065, 255));
 
     FraPlayer = MakeFrame(this, "FraPlayer", "Choose your file", TwipsRect(2280, 1185, 2265, 1800));
     FilPlayer = MakeFileList(FraPlayer, "FilPlayer", TwipsRect(75, 405, 2145, 990), false);
-    cmdReturn = MakeButton(FraPlayer, QStringLiteral("cmdReturn"), "Return", TwipsRect(525, 1440, 735, 255));
-    cmdLoadPlyFile = MakeButton(FraPlayer, QStringLiteral("cmdLoadPlyFile"), "Load", TwipsRect(1320, 1440, 735, 255));
+    cmdReturn = MakeButton(FraPlayer, QStringLiteral("cmdReturn"), QStringLiteral("Return"),
+                           TwipsRect(525, 1440, 735, 255));
+    cmdLoadPlyFile = MakeButton(FraPlayer, QStringLiteral("cmdLoadPlyFile"), QStringLiteral("Load"),
+                                TwipsRect(1320, 1440, 735, 255));
 
     fraWhatname = MakeFrame(this, "fraWhatname", "Type your name", TwipsRect(2280, 1200, 2295, 1815));
     Label4 = MakeLabel(fraWhatname, QStringLiteral("Label4"), QStringLiteral("名前を入力してください"),
@@ -116,29 +125,31 @@ StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders fol
     txtYourName = new QLineEdit(fraWhatname);
     txtYourName->setObjectName(QStringLiteral("txtYourName"));
     txtYourName->setGeometry(TwipsRect(300, 630, 1845, 270));
-    cmdName = MakeButton(fraWhatname, QStringLiteral("cmdName"), "名前を入力", TwipsRect(1005, 1245, 1140, 300));
-    cmdName->setDefault(true);
+    cmdName = MakeButton(fraWhatname, QStringLiteral("cmdName"), QStringLiteral("名前を入力"),
+                         TwipsRect(1005, 1245, 1140, 300));
 
     FraEnemy = MakeFrame(this, "FraEnemy", "Choose Enemy", TwipsRect(2280, 1440, 2295, 1695));
     FilEnemy = MakeFileList(FraEnemy, "FilEnemy", TwipsRect(150, 255, 1995, 810), true);
-    cmdSetEnemy = MakeButton(FraEnemy, QStringLiteral("cmdSetEnemy"), "決定", TwipsRect(135, 1290, 2070, 270));
+    cmdSetEnemy = MakeButton(FraEnemy, QStringLiteral("cmdSetEnemy"), QStringLiteral("決定"),
+                             TwipsRect(135, 1290, 2070, 270));
 
     FraisitOk = MakeFrame(this, "FraisitOk", "IsitOk?", TwipsRect(2280, 1680, 2295, 1575));
-    CmdOk[0] = MakeButton(FraisitOk, Indexed("CmdOk", 0), "Ok!", TwipsRect(210, 675, 780, 270));
-    CmdOk[1] = MakeButton(FraisitOk, Indexed("CmdOk", 1), "No!", TwipsRect(1245, 675, 840, 270));
+    CmdOk[0] = MakeButton(FraisitOk, Indexed("CmdOk", 0), QStringLiteral("Ok!"), TwipsRect(210, 675, 780, 270));
+    CmdOk[1] = MakeButton(FraisitOk, Indexed("CmdOk", 1), QStringLiteral("No!"), TwipsRect(1245, 675, 840, 270));
 
     fraWhatname->hide();
     FraPlayer->hide();
     FraEnemy->hide();
     FraisitOk->hide();
+    ArrangeFrames();
 
     connect(cmdLN[0], &QPushButton::clicked, this, [this] {
-        fraWhatname->show();
+        BringToFront(fraWhatname);
         txtYourName->setFocus();
     });
     connect(cmdLN[1], &QPushButton::clicked, this, [this] {
-        FraPlayer->show();
-        FilPlayer->setFocus();
+        BringToFront(FraPlayer);
+        FocusWithoutEntry(FilPlayer);
     });
     connect(cmdName, &QPushButton::clicked, this, [this] { EnterName(); });
     connect(cmdSetEnemy, &QPushButton::clicked, this, [this] { ChooseEnemies(); });
@@ -146,7 +157,29 @@ StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders fol
     connect(CmdOk[1], &QPushButton::clicked, this, [this] { CancelNewPlayer(); });
     connect(FilPlayer, &QListWidget::itemClicked, this, [this] { ShowSummary(); });
     connect(cmdLoadPlyFile, &QPushButton::clicked, this, [this] { LoadPlayer(); });
-    connect(cmdReturn, &QPushButton::clicked, this, [this] { FraPlayer->hide(); });
+    connect(cmdReturn, &QPushButton::clicked, this, [this] {
+        FraPlayer->hide();
+        ArrangeFrames();
+        cmdLN[1]->setFocus();
+    });
+}
+
+void StartupWindow::BringToFront(QGroupBox* frame) {
+    frame->show();
+    ArrangeFrames();
+}
+
+void StartupWindow::ArrangeFrames() {
+    // Front to back. Only the front frame takes input: the frames behind it are disabled, so that
+    // neither Tab nor a key reaches a button that the front frame covers.
+    const std::array<QGroupBox*, 5> stack{FraisitOk, FraEnemy, fraWhatname, FraPlayer, FraStart};
+    QGroupBox* front = nullptr;
+    for (QGroupBox* frame : stack) {
+        if (!front && !frame->isHidden()) front = frame;
+        frame->setEnabled(frame == front);
+    }
+    // "名前を入力" is the window's default button while the name entry is in front.
+    cmdName->setDefault(front == fraWhatname);
 }
 
 void StartupWindow::Load() {
@@ -161,6 +194,7 @@ void StartupWindow::Load() {
                                             "終了して、enemyフォルダを確かめてください。"));
         lblSetsumei->resize(width(), lblSetsumei->height());
         FraStart->hide();
+        ArrangeFrames();
     }
     if (!std::filesystem::is_directory(folders_.Players(), ec)) {
         std::filesystem::create_directories(folders_.Players(), ec);
@@ -186,9 +220,9 @@ QString StartupWindow::DateTimeText(double oleDate) {
 QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {
     QuietDialogs quiet;
     const PlayerData player = ReadPlayer(folders, quiet, fileName);
-    if (quiet.failed) return Q(LoadText(kTextCannotRead));
+    if (quiet.failed) return FromUtf8(LoadText(kTextCannotRead));
     const QString lines[] = {
-        Q(player.Name) + QStringLiteral(":"),
+        FromUtf8(player.Name) + QStringLiteral(":"),
         QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
         QStringLiteral("ランキング"),
         QStringLiteral("一位:") + QString::number(player.Placings[0]),
@@ -206,16 +240,16 @@ void StartupWindow::EnterName() {
         dialogs_.Message("名前を入力してください", MessageIcon::None);
         return;
     }
-    if (!NewPlayer(folders_, dialogs_, game_.Match, S(name), game_.Now())) return;
-    createdPlayer_ = S(name);
-    FraEnemy->show();
-    FilEnemy->setFocus();
+    if (!NewPlayer(folders_, dialogs_, game_.Match, ToUtf8(name), game_.Now())) return;
+    createdPlayer_ = ToUtf8(name);
+    BringToFront(FraEnemy);
+    FocusWithoutEntry(FilEnemy);
 }
 
 void StartupWindow::ChooseEnemies() {
     std::vector<std::string> chosen;
     for (int i = 0; i < FilEnemy->count(); ++i) {
-        if (FilEnemy->item(i)->isSelected()) chosen.push_back(S(FilEnemy->item(i)->text()));
+        if (FilEnemy->item(i)->isSelected()) chosen.push_back(FileNameOf(FilEnemy->item(i)));
     }
     if (chosen.size() != 3) {
         dialogs_.Message(LoadText(kTextNeedThree), MessageIcon::Warning);
@@ -223,7 +257,7 @@ void StartupWindow::ChooseEnemies() {
     }
     // An unreadable opponent file ends the program inside LoadEnemies.
     if (!LoadEnemies(folders_, dialogs_, game_.Match, chosen[0], chosen[1], chosen[2])) return;
-    FraisitOk->show();
+    BringToFront(FraisitOk);
     CmdOk[0]->setFocus();
 }
 
@@ -244,12 +278,14 @@ void StartupWindow::CancelNewPlayer() {
     FraEnemy->hide();
     FraisitOk->hide();
     FraPlayer->hide();
+    ArrangeFrames();
+    cmdLN[0]->setFocus();
 }
 
 void StartupWindow::ShowSummary() {
     const QListWidgetItem* item = FilPlayer->currentItem();
     if (!item) return;
-    lblSetsumei->setText(Summary(folders_, S(item->text())));
+    lblSetsumei->setText(Summary(folders_, FileNameOf(item)));
 }
 
 void StartupWindow::LoadPlayer() {
@@ -258,7 +294,7 @@ void StartupWindow::LoadPlayer() {
         dialogs_.Message("選択してください", MessageIcon::None);
         return;
     }
-    const std::string name = S(selected.front()->text());
+    const std::string name = FileNameOf(selected.front());
 
     // A readable player whose last match has ended has no saved match to resume: it goes on to
     // the choice of opponents and starts a new match, keeping its placings.
@@ -270,8 +306,8 @@ void StartupWindow::LoadPlayer() {
         game_.Match = MatchData{};
         game_.Match.Player = std::move(player);
         createdPlayer_.reset();
-        FraEnemy->show();
-        FilEnemy->setFocus();
+        BringToFront(FraEnemy);
+        FocusWithoutEntry(FilEnemy);
         return;
     }
 
@@ -297,11 +333,12 @@ void StartupWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
         return;
     }
-    // Enter presses the focused button, else the name entry's default button while that frame
-    // is the one in front.
-    if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible()) {
+    // Enter presses the focused button, which lies in the front frame (the frames behind it take
+    // no focus), else the default button, which is set only while the name entry is in front.
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        focused && focused->isVisible() && focused->isEnabled()) {
         focused->click();
-    } else if (fraWhatname->isVisible() && !FraEnemy->isVisible() && !FraisitOk->isVisible()) {
+    } else if (cmdName->isDefault() && cmdName->isEnabled()) {
         cmdName->click();
     }
     event->accept();

@@ -2,6 +2,7 @@
 // player file is picked, summarised and loaded to resume its saved match. Frames on the right-hand
 // half are stacked so that each newly shown one covers the buttons of the frames behind it while
 // their captions stay visible; the banner lies across the top and the explanation on the left.
+// Only the frame in front takes input. The file lists keep each file name as its bytes.
 #pragma once
 
 #include <array>
@@ -72,6 +73,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Shows a frame in front of the others and arranges the frames (below).
+    void BringToFront(QGroupBox* frame);
+    // Enables the front frame alone and makes "名前を入力" the default button while it is in front.
+    void ArrangeFrames();
     void EnterName();
     void ChooseEnemies();
     void StartMatch();
@@ -88,7 +93,8 @@ private:
     std::optional<std::string> createdPlayer_;
 };
 
-// The file names of a folder, sorted by name; subfolders and hidden files are not listed.
+// The names (bytes) of the regular files in a folder, sorted by name ignoring case; subfolders and
+// the temporary files of an unfinished save are not listed, other names starting with a dot are.
 std::vector<std::string> ListFileNames(const std::filesystem::path& folder);
 
 }  // namespace pelmora::screens

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,8 +13,9 @@
 #include <QTimer>
 
 #include "engine/game.h"
+#include "screens/controls.h"
 #include "screens/screen_dialogs.h"
-#include "screens/twips.h"
+#include "widgets/face_picture.h"
 
 namespace pelmora::screens {
 
@@ -62,8 +62,6 @@ SlotPlace SlotOf(int seat, int s) {
                                      TwipsRect(150 + 540 * t, 4920, 550, 255)};
     }
 }
-
-QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
 int ShownSlots(int count) { return std::clamp(count, 0, kSlots); }
 
@@ -239,15 +237,13 @@ void TableWindow::BuildMenus() {
 
     menSpeed = menuBar()->addMenu(QStringLiteral("速度"));
     menSpeed->setObjectName(QStringLiteral("menSpeed"));
-    auto* group = new QActionGroup(this);
-    group->setExclusive(true);
     static const std::array<const char*, 3> kSpeedNames{"速い", "ふつう", "遅い"};
     for (int i = 0; i < 3; ++i) {
         const auto u = static_cast<std::size_t>(i);
         QAction* item = menSpeed->addAction(QString::fromUtf8(kSpeedNames[u]));
         item->setObjectName(Indexed("hayai", i));
+        // A check mark, not a radio dot: SetSpeed moves the mark itself.
         item->setCheckable(true);
-        group->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] { SetSpeed(i); });
         hayai[u] = item;
     }
@@ -319,7 +315,7 @@ void TableWindow::ShowPlayerHand(const CardStack& hand) {
     for (int k = 1; k <= n; ++k) {
         const Card& c = hand.Cards(k);
         const auto s = static_cast<std::size_t>(k - 1);
-        Command4[s]->setText(Q(c.SuitMark + c.RankMark));
+        Command4[s]->setText(FromUtf8(c.SuitMark + c.RankMark));
         SetFaceColor(Command4[s], c.FaceColor);
         SetBackColor(Picture4[s], c.SuitColor);
         Picture4[s]->show();
@@ -361,7 +357,7 @@ void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) {
         }
         const Card& c = hand.Cards(s + 1);
         SetFaceColor(buttons[u], c.FaceColor);
-        buttons[u]->setText(Q(c.RankMark));
+        buttons[u]->setText(FromUtf8(c.RankMark));
         SetBackColor(bands[u], c.SuitColor);
         bands[u]->show();
         buttons[u]->show();
@@ -370,7 +366,7 @@ void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) {
 
 void TableWindow::ShowTopCard(const Card& top) {
     SetFaceColor(cmdBa, top.FaceColor);
-    cmdBa->setText(Q(top.SuitMark + top.RankMark));
+    cmdBa->setText(FromUtf8(top.SuitMark + top.RankMark));
     SetBackColor(pctBa, top.SuitColor);
 }
 
@@ -392,7 +388,7 @@ void TableWindow::HideTurnMark(int seat) {
     pctTeban[static_cast<std::size_t>(seat)]->hide();
 }
 
-void TableWindow::SetSysMsg(const std::string& text) { lblSysmsg->setText(Q(text)); }
+void TableWindow::SetSysMsg(const std::string& text) { lblSysmsg->setText(FromUtf8(text)); }
 
 void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
     if (on != kTrue && on != kFalse) return;
@@ -415,22 +411,20 @@ bool TableWindow::EnableTwos(const CardStack& hand) {
 
 void TableWindow::ShowFace(int box, const EnemyData& opponent) {
     if (box < 0 || box > 2) return;
-    if (!IsPlainName(opponent.FaceFile)) return;
-    const std::filesystem::path path = folders_.Pictures() / opponent.FaceFile;
-    QPixmap picture;
-    if (!picture.load(QString::fromStdString(path.string()))) return;
+    const QPixmap picture = widgets::FacePicture(folders_, opponent.FaceFile);
+    if (picture.isNull()) return;
     PctFace[static_cast<std::size_t>(box)]->SetPicture(picture);
 }
 
-void TableWindow::SetSerifu(const std::string& text) { lblSerifu->setText(Q(text)); }
-void TableWindow::SetHandTotal(const std::string& text) { lblGokei->setText(Q(text)); }
-void TableWindow::SetDeckCount(const std::string& text) { lblNokori->setText(Q(text)); }
+void TableWindow::SetSerifu(const std::string& text) { lblSerifu->setText(FromUtf8(text)); }
+void TableWindow::SetHandTotal(const std::string& text) { lblGokei->setText(FromUtf8(text)); }
+void TableWindow::SetDeckCount(const std::string& text) { lblNokori->setText(FromUtf8(text)); }
 
 void TableWindow::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
-    lblE1name->setText(Q(opponents[0]));
-    lblE2name->setText(Q(opponents[1]));
-    lblE3name->setText(Q(opponents[2]));
-    lblPlayerName->setText(Q(player));
+    lblE1name->setText(FromUtf8(opponents[0]));
+    lblE2name->setText(FromUtf8(opponents[1]));
+    lblE3name->setText(FromUtf8(opponents[2]));
+    lblPlayerName->setText(FromUtf8(player));
 }
 
 void TableWindow::EnableDobon(bool on) { cmdDobon->setEnabled(on); }

@@ -10,12 +10,17 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest>
 
 #include "editor/editor_dialogs.h"
@@ -24,6 +29,7 @@
 #include "storage/files.h"
 #include "storage/record_codec.h"
 #include "support/fakes.h"
+#include "widgets/application.h"
 
 namespace fs = std::filesystem;
 using pelmora::EnemyData;
@@ -191,7 +197,6 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QRect>("pixels");
         // Twips in the comments; 15 twips to a pixel.
-        QTest::newRow("Label5") << "Label5" << QRect(124, 37, 59, 17);            // 1860, 555, 885 x 255
         QTest::newRow("cmdShashin") << "cmdShashin" << QRect(121, 54, 65, 23);    // 1815, 810, 975 x 345
         QTest::newRow("Picture1") << "Picture1" << QRect(205, 39, 40, 40);        // 3075, 585, 600 x 600
         QTest::newRow("Label1") << "Label1" << QRect(4, 85, 53, 17);              // 60, 1275, 795 x 255
@@ -244,7 +249,7 @@ private slots:
     // Every caption fits its label in the editor's font, so nothing is cut off, and no speech title's
     // text runs under the boxes.
     void captionsFitTheirLabels() {
-        const QFontMetrics metrics(tarvok::EditorFont());
+        const QFontMetrics metrics(pelmora::widgets::ApplicationFont());
         std::vector<QLabel*> labels{w_->Label5, w_->Label1, w_->Label4};
         labels.insert(labels.end(), w_->Label2.begin(), w_->Label2.end());
         for (QLabel* label : w_->Label3)
@@ -258,6 +263,11 @@ private slots:
             if (label)
                 QVERIFY2(label->x() + metrics.horizontalAdvance(label->text()) < w_->Text2[0]->x(),
                          qPrintable(label->text()));
+        // "36px*36px" (1860, 555, 885 x 255 twips) grows to its caption if need be, short of the face box.
+        QCOMPARE(w_->Label5->pos(), QPoint(124, 37));
+        QCOMPARE(w_->Label5->height(), 17);
+        QVERIFY(w_->Label5->width() >= 59);
+        QVERIFY(w_->Label5->geometry().right() < w_->Picture1->x());
     }
 
     void writingAtOnceAfterStartGivesAnEmptyOpponent() {
@@ -530,7 +540,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("顔写真") << "cmdShashin" << "open" << "顔写真" << "ピクチャ (*.bmp *.ico)" << "p";
+        QTest::newRow("顔写真") << "cmdShashin" << "open" << "顔写真"
+                               << "ピクチャ (*.bmp;*.ico) (*.bmp *.ico *.BMP *.ICO)" << "p";
         QTest::newRow("コンパイル") << "Command1" << "save" << "Pelmora 敵ファイルの作成" << "" << "enemy";
         QTest::newRow("ファイルを読む") << "Command2" << "open" << "Pelmora files" << "" << "enemy";
     }
@@ -684,6 +695,98 @@ private slots:
         QCOMPARE(messages_.shown.size(), static_cast<std::size_t>(warned ? 1 : 0));
         if (warned) QVERIFY(messages_.shown.front().text.contains(name));
     }
+
+    // The opponent's name is proposed as the file name only when it names a file in enemy itself.
+    void saveProposesTheNameOnlyWhenItIsAPlainName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("plain") << "クマ" << "クマ";
+        QTest::newRow("with blanks and dots") << " a.b " << " a.b ";
+        QTest::newRow("up and out") << "../a/b" << "";
+        QTest::newRow("into a folder") << "a/b" << "";
+        QTest::newRow("absolute") << "/tmp/x" << "";
+        QTest::newRow("the folder above") << ".." << "";
+        QTest::newRow("the folder itself") << "." << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void saveProposesTheNameOnlyWhenItIsAPlainName() {
+        QFETCH(QString, name);
+        QFETCH(QString, proposed);
+        w_->Text1[0]->setText(name);
+        Compile(std::nullopt);
+        QCOMPARE(files_.calls.size(), std::size_t{1});
+        QCOMPARE(files_.calls.front().proposedName, proposed);
+        QCOMPARE(files_.calls.front().folder, Q(Enemy()));
+        QCOMPARE(QString::fromStdString(w_->Record().Name), name);  // the record keeps the name as typed
+    }
+
+    // The real dialog as the picture button sets it up: it shows the filter's name alone and lists
+    // the BMP and ICO files of p, whichever case their extension is written in.
+    void pictureDialogShowsItsFilterAndListsBmpAndIcoFiles() {
+        ChooseFace(std::nullopt);
+        const QString filter = files_.calls.back().filter;
+        for (const char* name : {"a.bmp", "b.ICO", "c.BMP", "d.ico", "e.png", "f.txt", "g.bmp.txt"})
+            PutBytes(Pictures() / name, QByteArray("x"));
+        fs::create_directory(Pictures() / "sub");
+
+        QFileDialog dialog(nullptr, QStringLiteral("顔写真"), Q(Pictures()));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        tarvok::PrepareFileDialog(dialog, QFileDialog::AcceptOpen, filter, QString());
+        dialog.show();
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types != nullptr);
+        QCOMPARE(types->count(), 1);
+        QCOMPARE(types->itemText(0), QStringLiteral("ピクチャ (*.bmp;*.ico)"));
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list != nullptr);
+        const auto shownFiles = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, root);
+                if (!(list->model()->flags(index) & Qt::ItemIsEnabled)) continue;
+                const QString name = index.data().toString();
+                if (name != QStringLiteral("sub")) names << name;
+            }
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shownFiles(), (QStringList{"a.bmp", "b.ICO", "c.BMP", "d.ico"}));
+        dialog.reject();
+    }
+
+    void messageBoxShowsTheEditorsTitleAndIcon_data() {
+        QTest::addColumn<MessageIcon>("icon");
+        QTest::addColumn<QMessageBox::Icon>("shown");
+        QTest::newRow("none") << MessageIcon::None << QMessageBox::NoIcon;
+        QTest::newRow("warning") << MessageIcon::Warning << QMessageBox::Warning;
+        QTest::newRow("error") << MessageIcon::Error << QMessageBox::Critical;
+    }
+    void messageBoxShowsTheEditorsTitleAndIcon() {
+        QFETCH(MessageIcon, icon);
+        QFETCH(QMessageBox::Icon, shown);
+        w_->show();
+        QString title, text;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        QWidget* parent = nullptr;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            seen = true;
+            title = box->windowTitle();
+            text = box->text();
+            seenIcon = box->icon();
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        tarvok::QtMessageBoxes().Show(w_.get(), QStringLiteral("ファイルが読み込めません。"), icon);
+        QVERIFY(seen);
+        QCOMPARE(title, QStringLiteral("Tarvok for Pelmora"));
+        QCOMPARE(text, QStringLiteral("ファイルが読み込めません。"));
+        QCOMPARE(seenIcon, shown);
+        QCOMPARE(parent, static_cast<QWidget*>(w_.get()));
+    }
 };
 
 QWidget* EditorWindowTest::Control(const QString& name) const {
@@ -709,7 +812,7 @@ QWidget* EditorWindowTest::Control(const QString& name) const {
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setFont(tarvok::EditorFont());
+    QApplication::setFont(pelmora::widgets::ApplicationFont());
     EditorWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "screens/controls.h"
 #include "screens/score_sheet.h"
 #include "screens/table_window.h"
-#include "screens/twips.h"
 #include "screens_rig.h"
 #include "storage/texts.h"
 

@@ -4,11 +4,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTimer>
+#include <QWindow>
 
+#include "screens/controls.h"
 #include "screens/score_sheet.h"
 #include "screens/startup_window.h"
 #include "screens/table_window.h"
-#include "screens/twips.h"
 #include "screens_rig.h"
 
 using namespace pelmora;
@@ -51,6 +52,13 @@ private slots:
         auto* control = sheet.findChild<QWidget*>(name);
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(PlaceOf(control), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    void placesInPixelsAsWrittenOut() {
+        ScoreSheet sheet(nullptr);
+        QCOMPARE(sheet.size(), QSize(200, 136));                           // 3000 x 2040 twips
+        QCOMPARE(PlaceOf(sheet.lblName[0]), QRect(16, 32, 39, 16));         // 240, 480, 585 x 240
+        QCOMPARE(PlaceOf(sheet.Command1), QRect(-1, -2, 56, 19));           // -15, -30, 840 x 285
     }
 
     void freshSheetCoversTheTotalsWithTheRoundTable() {
@@ -105,6 +113,13 @@ private slots:
         ScoreSheet* sheet = rig.screens.Sheet();
         QVERIFY(sheet && sheet->isVisible());
         QVERIFY(!rig.table()->isEnabled());
+        // The sheet belongs to the table window, so a window manager keeps it above the table; it
+        // still takes input while the table is disabled, and keeps no close box.
+        QVERIFY(sheet->windowHandle() && rig.table()->windowHandle());
+        QCOMPARE(sheet->windowHandle()->transientParent(), rig.table()->windowHandle());
+        QVERIFY(sheet->isEnabled());
+        QCOMPARE(sheet->windowType(), Qt::Tool);
+        QVERIFY(!(sheet->windowFlags() & Qt::WindowCloseButtonHint));
         QCOMPARE(rig.dialogs.Texts(), std::vector<std::string>({"Taroの勝利！", "Chie ２があるので２枚ひきます。"}));
         QCOMPARE(sheet->lblKihon[0]->text(), QStringLiteral("45"));
         QCOMPARE(sheet->lblJ[0]->text(), QStringLiteral("×4"));

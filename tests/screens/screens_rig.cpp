@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
-#include <QFont>
 #include <QStyleFactory>
 
+#include "screens/controls.h"
 #include "screens/table_window.h"
-#include "screens/twips.h"
 #include "storage/files.h"
+#include "widgets/application.h"
 
 namespace pelmora::screens::testing {
 
@@ -121,10 +121,7 @@ void PreparePlatform() {
 
 void PrepareApplication() {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    widgets::UseApplicationFont();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -3,16 +3,18 @@
 // screen without an enemy folder.
 #include <fstream>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "screens/controls.h"
 #include "screens/startup_window.h"
 #include "screens/table_window.h"
-#include "screens/twips.h"
 #include "screens_rig.h"
 #include "storage/texts.h"
+#include "widgets/text.h"
 
 using namespace pelmora;
 using namespace pelmora::screens;
@@ -29,6 +31,26 @@ private:
     StartupWindow* Open() {
         rig->screens.ShowStartup();
         return rig->screens.Startup();
+    }
+
+    // The window shown and active, so that keys go where the focus is.
+    StartupWindow* OpenActive() {
+        StartupWindow* w = Open();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w)) qWarning("the start-up window did not become active");
+        return w;
+    }
+
+    // The widgets that Tab reaches from the focus, going round once and a bit.
+    static QSet<QWidget*> TabRound() {
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 8; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (!focus) break;
+            reached.insert(focus);
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        return reached;
     }
 
     // NEW, the name, and three opponents chosen: the confirmation is in front.
@@ -81,6 +103,23 @@ private slots:
         auto* control = w->findChild<QWidget*>(name);
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(PlaceOf(control), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    }
+
+    // Places in pixels as written out by hand, so a fault of the conversion shows too.
+    void controlsLieAtTheirPixels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("NEW") << "cmdLN(0)" << QRect(12, 39, 45, 18);              // 180, 585, 675 x 270
+        QTest::newRow("Choose Enemy") << "FraEnemy" << QRect(152, 96, 153, 113);  // 2280, 1440, 2295 x 1695
+    }
+    void controlsLieAtTheirPixels() {
+        QFETCH(QString, name);
+        QFETCH(QRect, pixels);
+        StartupWindow* w = Open();
+        auto* control = w->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(PlaceOf(control), pixels);
+        QCOMPARE(w->size(), QSize(306, 218));  // 4590 x 3270
     }
 
     void freshWindowShowsOnlyLoadOrNewWithSortedLists() {
@@ -160,7 +199,8 @@ private slots:
     void noTakesBackOnlyThePlayerThatNewCreated() {
         WritePlayerFile("Hana", kFalse, {1, 0, 0, 2});
         StartupWindow* w = UpToConfirmation(QStringLiteral("Taro"));
-        // The name box is still reachable; what it holds now names another player's file.
+        // Even if the name box (out of reach behind the front frames) named another player's file,
+        // that file stays.
         w->txtYourName->setText(QStringLiteral("Hana"));
         Click(w->CmdOk[1]);
         QVERIFY(!std::filesystem::exists(rig->folders.Players() / "Taro"));
@@ -323,6 +363,91 @@ private slots:
         QVERIFY(!w->FraStart->isVisible());
         QVERIFY(std::filesystem::is_directory(rig->folders.Players()));
         QCOMPARE(w->FilEnemy->count(), 0);
+    }
+
+    void onlyTheFrontFrameTakesKeys() {
+        StartupWindow* w = OpenActive();
+        QCOMPARE(TabRound(), (QSet<QWidget*>{w->cmdLN[0], w->cmdLN[1]}));
+        Click(w->cmdLN[0]);
+        QVERIFY(w->cmdName->isDefault());
+        QTest::keyClicks(w->txtYourName, QStringLiteral("Taro"));
+        QTest::keyClick(w->txtYourName, Qt::Key_Return);
+        QVERIFY(w->FraEnemy->isVisible());
+
+        // "Choose Enemy" in front: Tab goes round its controls alone.
+        QVERIFY(w->FraEnemy->isEnabled());
+        QVERIFY(!w->fraWhatname->isEnabled() && !w->FraStart->isEnabled());
+        QVERIFY(!w->cmdName->isDefault());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->FilEnemy));
+        QCOMPARE(TabRound(), (QSet<QWidget*>{w->FilEnemy, w->cmdSetEnemy}));
+        // Keys sent to the covered controls do nothing: no second name, no second player file.
+        QTest::keyClicks(w->txtYourName, QStringLiteral("Jiro"));
+        QTest::keyClick(w->cmdName, Qt::Key_Space);
+        QTest::keyClick(w->cmdLN[0], Qt::Key_Space);
+        QTest::keyClick(w->FilEnemy, Qt::Key_Return);  // Enter in the list presses no button
+        QCOMPARE(w->txtYourName->text(), QStringLiteral("Taro"));
+        QCOMPARE(ListFileNames(rig->folders.Players()), std::vector<std::string>{"Taro"});
+        QVERIFY(rig->dialogs.messages.empty());
+
+        for (const char* e : {"Ako", "Bun", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        QVERIFY(!w->FraEnemy->isEnabled());
+        QCOMPARE(TabRound(), (QSet<QWidget*>{w->CmdOk[0], w->CmdOk[1]}));
+        QTest::keyClick(w->cmdSetEnemy, Qt::Key_Space);
+        QVERIFY(rig->dialogs.messages.empty());
+
+        // "No!" hands the keys back to "Load Or New", where Enter presses the focused button.
+        QTest::keyClick(w->CmdOk[1], Qt::Key_Space);
+        QVERIFY(!w->FraisitOk->isVisible());
+        QVERIFY(w->FraStart->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdLN[0]));
+        QCOMPARE(TabRound(), (QSet<QWidget*>{w->cmdLN[0], w->cmdLN[1]}));
+        QTest::keyClick(w->cmdLN[0], Qt::Key_Return);
+        QVERIFY(w->fraWhatname->isVisible() && w->fraWhatname->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtYourName));
+        QVERIFY(ListFileNames(rig->folders.Players()).empty());
+    }
+
+    void playerListTakesTheFocusWithoutAnEntryLookingChosen() {
+        WritePlayerFile("Hana", kFalse, {0, 0, 0, 0});
+        WritePlayerFile("Mio", kFalse, {0, 0, 0, 0});
+        StartupWindow* w = OpenActive();
+        Click(w->cmdLN[1]);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->FilPlayer));
+        QVERIFY(w->FilPlayer->currentItem() == nullptr);
+        QVERIFY(w->FilPlayer->selectedItems().isEmpty());
+        QVERIFY(!w->FraStart->isEnabled());
+        QCOMPARE(TabRound(), (QSet<QWidget*>{w->FilPlayer, w->cmdReturn, w->cmdLoadPlyFile}));
+        Click(w->cmdReturn);
+        QVERIFY(w->FraStart->isEnabled());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdLN[1]));
+    }
+
+    // Names copied from Windows are code page 932 bytes, which are no UTF-8: an entry is used by
+    // its file name's bytes, not by the text it shows.
+    void fileNamesThatAreNotUtf8AreUsedByTheirBytes() {
+        const std::string raw("\x83\x65");  // "テ" in code page 932
+        EnemyData te;
+        te.Name = "テ";
+        QVERIFY(WriteEnemyFile(rig->folders.Enemy() / raw, te));
+        WritePlayerFile("テ", kFalse, {2, 0, 0, 0});
+        std::filesystem::rename(rig->folders.Players() / "テ", rig->folders.Players() / raw);
+        const QString shown = widgets::FileNameText(raw);
+
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        ClickEntry(w->FilPlayer, shown);
+        QVERIFY2(w->lblSetsumei->text().startsWith(QStringLiteral("テ:\r\n")), qPrintable(w->lblSetsumei->text()));
+        Click(w->cmdLoadPlyFile);
+        QVERIFY(w->FraEnemy->isVisible());
+        QCOMPARE(rig->game.Match.Player.Placings[0], std::int16_t{2});
+
+        for (const QString& e : {QStringLiteral("Ako"), QStringLiteral("Bun"), shown}) ClickEntry(w->FilEnemy, e);
+        Click(w->cmdSetEnemy);
+        QVERIFY(rig->dialogs.messages.empty());
+        QCOMPARE(rig->dialogs.endProcessCalls, 0);
+        QVERIFY(w->FraisitOk->isVisible());
+        QCOMPARE(rig->game.Match.Enemies[2].Name, std::string("テ"));  // listed after the ASCII names
     }
 
     void closingTheWindowEndsTheProgram() {

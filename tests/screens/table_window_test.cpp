@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "screens/about_panel.h"
+#include "screens/controls.h"
 #include "screens/table_window.h"
-#include "screens/twips.h"
 #include "screens_rig.h"
 
 using namespace pelmora;
@@ -69,9 +69,25 @@ private slots:
         QCOMPARE(PlaceOf(control), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     }
 
+    // The places above in pixels as written out by hand, so a fault of the conversion shows too.
+    void controlsLieAtTheirPixels_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("pixels");
+        QTest::newRow("seat 3 slot 0 button") << "Command4(0)" << QRect(11, 277, 37, 16);  // 165, 4155, 550 x 240
+        QTest::newRow("Dobon frame") << "Picture8" << QRect(140, 243, 46, 20);            // 2100, 3645, 690 x 300
+        QTest::newRow("draw button") << "cmdcard" << QRect(-1, -1, 44, 18);               // -15, -15, 660 x 270
+    }
+    void controlsLieAtTheirPixels() {
+        QFETCH(QString, name);
+        QFETCH(QRect, pixels);
+        auto* control = rig->table()->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        QCOMPARE(PlaceOf(control), pixels);
+    }
+
     void windowHasTheClientAreaAndFrontToBackOrderOfTheLayout() {
         TableWindow* t = rig->table();
-        QCOMPARE(t->client->size(), QSize(Px(5715), Px(5505)));
+        QCOMPARE(t->client->size(), QSize(381, 367));  // 5715 x 5505 twips
         QCOMPARE(t->windowTitle(), QStringLiteral("Pelmora"));
         QVERIFY(!(t->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(t->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -224,6 +240,11 @@ private slots:
 
     void speedMenuSetsTheTurnInterval() {
         TableWindow* t = rig->table();
+        // Check marks, not radio dots: the items are checkable but in no exclusive group.
+        for (QAction* item : t->hayai) {
+            QVERIFY(item->isCheckable());
+            QVERIFY(item->actionGroup() == nullptr);
+        }
         // A fresh window: "ふつう" is checked while the pause lasts the design interval.
         QVERIFY(t->hayai[1]->isChecked());
         QVERIFY(!t->hayai[0]->isChecked() && !t->hayai[2]->isChecked());
@@ -275,6 +296,13 @@ private slots:
         QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(about->size(), QSize(Px(4500), Px(885)));
         QCOMPARE(about->lblSplash->geometry(), TwipsRect(60, 660, 3090, 210));
+        QCOMPARE(about->lblSplash->geometry(), QRect(4, 44, 206, 14));  // the same, in pixels
+        QCOMPARE(about->size(), QSize(300, 59));
+        // The credit line has no background of its own: beside its text the banner shows.
+        const QImage banner = BannerPicture().toImage();
+        QVERIFY(!banner.isNull());
+        const QPoint beside(about->lblSplash->geometry().right(), about->lblSplash->geometry().bottom());
+        QCOMPARE(about->grab().toImage().pixelColor(beside), banner.pixelColor(beside));
         QVERIFY(about->lblSplash->text().startsWith(QStringLiteral("VaduVersion 2000 ")));
         QVERIFY(rig->table()->isEnabled());
         QTest::mouseClick(about->lblSplash, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

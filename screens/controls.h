@@ -1,34 +1,35 @@
-// Geometry and colours of the game's windows.
+// Colours and the composite controls of the game's windows.
 //
-// Every place and size of a control is written in twips, as the layouts were drawn: 1/1440 inch,
-// 15 twips to a device-independent pixel at 96 dots per inch. Px() is the one conversion; all
-// widgets are placed through it. Colours are 0x00BBGGRR values; the high-bit values stand for the
-// system's button-face, menu and window colours, taken from the widget's palette.
+// Every place and size of a control is written in twips, as the layouts were drawn, and converted
+// by the shared helper (widgets/twips.h). Colours are 0x00BBGGRR values; the high-bit values stand
+// for the system's button-face, menu and window colours, taken from the widget's palette.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "records/card.h"
+#include "widgets/controls.h"
+#include "widgets/text.h"
+#include "widgets/twips.h"
 
 #include <QColor>
 #include <QFrame>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRect>
 #include <QString>
 
 namespace pelmora::screens {
 
-inline constexpr int kTwipsPerPixel = 15;
-
-// Twips to device-independent pixels, rounded to the nearest pixel (also for negative values).
-int Px(int twips);
-// A rectangle given as left, top, width, height in twips.
-QRect TwipsRect(int left, int top, int width, int height);
+// The shared helpers, used throughout the windows.
+using widgets::FromUtf8;
+using widgets::Indexed;
+using widgets::MakeButton;
+using widgets::MakeLabel;
+using widgets::Px;
+using widgets::ToUtf8;
+using widgets::TwipsRect;
 
 // The colour a 0x00BBGGRR value stands for: the system values 0x8000000F (button face), 0x80000004
 // (menu) and 0x80000005 (window) map to the palette roles Button, Window and Base.
@@ -42,10 +43,6 @@ void SetFaceColor(QPushButton* button, std::int32_t value);
 void SetBackColor(QWidget* widget, std::int32_t value);
 // The colour value last set on a widget by SetFaceColor or SetBackColor (0x8000000F if none).
 std::int32_t ColorValue(const QWidget* widget);
-
-// std::string (UTF-8) to QString and back.
-QString Q(const std::string& text);
-std::string S(const QString& text);
 
 // A picture box: an optionally bordered panel whose children are placed relative to its inner
 // (client) area, and which can show a picture unscaled from its client area's top-left corner,
@@ -64,10 +61,6 @@ protected:
 private:
     QPixmap picture_;
 };
-
-// A label as the layouts draw it: text from the top-left corner, wrapping at the label's width.
-QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, QRect place,
-                  bool bordered = false);
 
 // A frame: a caption in its top border, and filled in the colour given so that it covers what
 // lies behind it. Its children are placed relative to its outer corner.

@@ -1,7 +1,7 @@
-#include "screens/twips.h"
+#include "screens/controls.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include <QApplication>
 #include <QGroupBox>
@@ -11,13 +11,6 @@ namespace pelmora::screens {
 
 namespace {
 const char kColorProperty[] = "pelmoraColor";
-constexpr int kOneLineHeight = 12;  // a 9-point line at 96 dpi, in pixels
-}
-
-int Px(int twips) { return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel)); }
-
-QRect TwipsRect(int left, int top, int width, int height) {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
 QColor ColorOf(std::int32_t value, const QPalette& palette) {
@@ -57,9 +50,6 @@ std::int32_t ColorValue(const QWidget* widget) {
     return v.isValid() ? v.toInt() : static_cast<std::int32_t>(0x8000000Fu);
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
-
 PictureBox::PictureBox(QWidget* parent, bool bordered) : QFrame(parent) {
     if (bordered) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -87,25 +77,6 @@ void PictureBox::paintEvent(QPaintEvent* event) {
         painter.drawPixmap(inner.topLeft(), picture_);
     }
     QFrame::paintEvent(event);
-}
-
-QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, QRect place,
-                  bool bordered) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(objectName);
-    label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Labels tall enough for more than one line wrap at their width; one-line labels are cut off
-    // at their edge instead of breaking a caption that is a pixel too wide.
-    label->setWordWrap(place.height() > 2 * kOneLineHeight);
-    label->setTextFormat(Qt::PlainText);
-    label->setIndent(0);  // a bordered label would otherwise push its text down and right
-    label->setMargin(0);
-    if (bordered) {
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        label->setLineWidth(1);
-    }
-    return label;
 }
 
 FrameBox::FrameBox(const QString& caption, QWidget* parent, std::int32_t background)

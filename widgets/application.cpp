@@ -1,0 +1,57 @@
+#include "widgets/application.h"
+
+#include <system_error>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+#include <QWidget>
+
+#include "widgets/text.h"
+
+namespace pelmora::widgets {
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec && program.has_parent_path()) return program.parent_path();
+    return PathFromText(QCoreApplication::applicationDirPath());
+}
+
+QFont ApplicationFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setPointSize(9);
+    return font;
+}
+
+void UseApplicationFont() { QApplication::setFont(ApplicationFont()); }
+
+QMessageBox::Icon MessageBoxIcon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::Warning: return QMessageBox::Warning;
+        case MessageIcon::Error: return QMessageBox::Critical;
+        case MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QWidget* DialogOwner() {
+    const auto takesInput = [](const QWidget* w) { return w && w->isVisible() && w->isEnabled(); };
+    if (QWidget* active = QApplication::activeWindow(); takesInput(active)) return active;
+    QWidget* only = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!takesInput(w) || w->windowType() != Qt::Window) continue;
+        if (only) return nullptr;  // more than one: none is clearly the owner
+        only = w;
+    }
+    return only;
+}
+
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon) {
+    QMessageBox box(MessageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace pelmora::widgets

@@ -1,0 +1,39 @@
+// What both programs set up and show the same way: their folder, their font, and message boxes.
+#pragma once
+
+#include <filesystem>
+
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+
+#include "storage/dialogs.h"
+
+class QWidget;
+
+namespace pelmora::widgets {
+
+// The folder that holds the running program, as the system names it (bytes, whatever encoding):
+// the data folders lie below it. Qt's own applicationDirPath() loses a folder name that is not
+// UTF-8, so the link /proc/self/exe is read first.
+std::filesystem::path ProgramFolder();
+
+// The layouts were drawn for a 9-point font at 96 dpi: a 9-point Japanese font, so every caption
+// shows and fits the size it is given.
+QFont ApplicationFont();
+// Makes ApplicationFont() the font of the whole application.
+void UseApplicationFont();
+
+// The Qt icon of a message box with the given icon.
+QMessageBox::Icon MessageBoxIcon(MessageIcon icon);
+
+// The window a message box belongs to: the active window when it takes input, else the one
+// visible, enabled top-level window, else none. A disabled window is never chosen: a box parented
+// to it would be disabled as well and could not be closed.
+QWidget* DialogOwner();
+
+// A modal message box with an OK button, titled `title`, over `owner` (may be null); returns when
+// the user has closed it.
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon);
+
+}  // namespace pelmora::widgets

@@ -323,27 +323,11 @@ void TableWindow::ShowPlayerHand(const CardStack& hand) {
     }
 }
 
-void TableWindow::ShowEnemyHand(int seat, const CardStack& hand) {
-    if (seat < 0 || seat > 2) return;
-    const SlotButtons& buttons = Buttons(seat);
-    const SlotBands& bands = Bands(seat);
-    const int n = ShownSlots(hand.Size());
-    for (int s = 0; s < kSlots; ++s) {
-        const auto u = static_cast<std::size_t>(s);
-        if (s >= n) {
-            buttons[u]->hide();
-            bands[u]->hide();
-            continue;
-        }
-        SetFaceColor(buttons[u], kWhite);
-        buttons[u]->setText(QStringLiteral("?"));
-        SetBackColor(bands[u], kWhite);
-        bands[u]->show();
-        buttons[u]->show();
-    }
-}
+void TableWindow::ShowEnemyHand(int seat, const CardStack& hand) { DrawEnemyHand(seat, hand, false); }
 
-void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) {
+void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) { DrawEnemyHand(seat, hand, true); }
+
+void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
     if (seat < 0 || seat > 2) return;
     const SlotButtons& buttons = Buttons(seat);
     const SlotBands& bands = Bands(seat);
@@ -355,10 +339,11 @@ void TableWindow::RevealEnemyHand(int seat, const CardStack& hand) {
             bands[u]->hide();
             continue;
         }
+        // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
-        SetFaceColor(buttons[u], c.FaceColor);
-        buttons[u]->setText(FromUtf8(c.RankMark));
-        SetBackColor(bands[u], c.SuitColor);
+        SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
+        buttons[u]->setText(faceUp ? FromUtf8(c.RankMark) : QStringLiteral("?"));
+        SetBackColor(bands[u], faceUp ? c.SuitColor : kWhite);
         bands[u]->show();
         buttons[u]->show();
     }

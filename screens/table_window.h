@@ -112,6 +112,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // An opponent's hand in its slots, face down or face up; slots beyond the hand are hidden.
+    void DrawEnemyHand(int seat, const CardStack& hand, bool faceUp);
+
     void BuildSlots();
     void BuildTable();
     void BuildLabels();

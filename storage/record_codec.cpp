@@ -106,19 +106,8 @@ std::optional<Bytes> Encode(const R& record, std::string* error) {
 
 template <class R>
 std::optional<R> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    R record;
     Reader reader(bytes);
-    try {
-        record_fields::WalkRecord(reader, record);
-    } catch (const CodecError& e) {
-        if (error) *error = e.message;
-        return std::nullopt;
-    }
-    if (std::string damage = RecordDamage(record); !damage.empty()) {
-        if (error) *error = std::move(damage);
-        return std::nullopt;
-    }
-    return record;
+    return record_fields::ReadRecord<R, CodecError>(reader, error);
 }
 
 // A pile Count outside 0..52 would make the program index outside the pile's slots.

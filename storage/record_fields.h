@@ -20,11 +20,13 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "records/records.h"
+#include "storage/record_codec.h"
 
 namespace pelmora::record_fields {
 
@@ -136,6 +138,24 @@ void Walk(V& v, T& value, int firstIndex) {
 template <class V, class R>
 void WalkRecord(V& v, R& record) {
     Walk(v, record, 0);
+}
+
+// Reads a whole record with a reading visitor that throws `Error` (with a `message`) on bad input,
+// then refuses a record whose values would make the program index outside a pile or a seat.
+template <class R, class Error, class V>
+std::optional<R> ReadRecord(V& reader, std::string* error) {
+    R record;
+    try {
+        WalkRecord(reader, record);
+    } catch (const Error& e) {
+        if (error) *error = e.message;
+        return std::nullopt;
+    }
+    if (std::string damage = RecordDamage(record); !damage.empty()) {
+        if (error) *error = std::move(damage);
+        return std::nullopt;
+    }
+    return record;
 }
 
 // The structural calls of a visitor, keeping the path of the current field for messages.

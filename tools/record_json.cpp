@@ -160,19 +160,8 @@ std::optional<Json> RecordToJson(const R& record, std::string* error) {
 
 template <class R>
 std::optional<R> RecordFromJson(const Json& json, std::string* error) {
-    R record;
     JsonReader reader(json);
-    try {
-        record_fields::WalkRecord(reader, record);
-    } catch (const JsonError& e) {
-        if (error) *error = e.message;
-        return std::nullopt;
-    }
-    if (std::string damage = RecordDamage(record); !damage.empty()) {
-        if (error) *error = std::move(damage);
-        return std::nullopt;
-    }
-    return record;
+    return record_fields::ReadRecord<R, JsonError>(reader, error);
 }
 
 // A container whose elements are all numbers, or an object whose values are all scalars (a card),

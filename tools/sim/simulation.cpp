@@ -233,15 +233,18 @@ void Simulation::OnDraw(int seat, const std::optional<Card>& card, std::optional
     Check("a draw");
 }
 
+void Simulation::AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards) {
+    // A refill made for these cards comes first.
+    to += refill_;
+    refill_.clear();
+    AppendSeat(to, event, seat);
+    to += ",\"cards\":";
+    AppendCards(to, cards);
+    EndLine(to);
+}
+
 void Simulation::OnPendingDrawTaken(int seat, int /*owed*/, const std::vector<Card>& cards) {
-    if (trace_) {
-        out_ += refill_;
-        refill_.clear();
-        AppendSeat(out_, "take", seat);
-        out_ += ",\"cards\":";
-        AppendCards(out_, cards);
-        EndLine(out_);
-    }
+    if (trace_) AppendCardsLine(out_, "take", seat, cards);
     Check("a pending draw taken");
 }
 
@@ -262,15 +265,8 @@ void Simulation::OnDobon(int /*by*/, int /*on*/) {
 }
 
 void Simulation::OnPenaltyDraw(int seat, const std::vector<Card>& cards) {
-    if (trace_) {
-        // Written after the round's Dobon line, which is known once the round is scored.
-        penalties_ += refill_;
-        refill_.clear();
-        AppendSeat(penalties_, "penalty", seat);
-        penalties_ += ",\"cards\":";
-        AppendCards(penalties_, cards);
-        EndLine(penalties_);
-    }
+    // Written after the round's Dobon line, which is known once the round is scored.
+    if (trace_) AppendCardsLine(penalties_, "penalty", seat, cards);
     Check("the 2 penalty");
 }
 

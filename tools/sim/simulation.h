@@ -71,6 +71,8 @@ public:
     const std::string& Failure() const { return failure_; }
 
 private:
+    // One trace line of `event` for `seat` with its cards, after any refill made for them.
+    void AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards);
     // GameEvents.
     void OnDeal(const MatchData& match) override;
     void OnPlay(int seat, const Card& card, std::optional<int> strategy, std::optional<int> namedSuit) override;

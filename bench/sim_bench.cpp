@@ -1,25 +1,31 @@
-// Whole simulated matches per second on one core, as pelmora-sim plays them: the bundled opponents
+// Whole headless matches per second on one core, as pelmora-sim plays them: the bundled opponents
 // くまごろう, ミケ and ロボ太 against the bot with the personality of ウメばあ, one seeded generator,
-// the results counted after every round. Items processed are matches.
+// each match seated afresh from the records as read. Items processed are matches.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/game_events.h"
+#include "headless/headless_match.h"
+#include "headless/table_fault.h"
+#include "records/random.h"
 #include "storage/files.h"
-#include "tools/sim/simulation.h"
 
 namespace {
 
-std::array<pelmora::EnemyData, 4> BundledRecords() {
+using namespace pelmora;
+
+std::array<EnemyData, 4> BundledRecords() {
     const std::array<const char*, 4> names{"くまごろう", "ミケ", "ロボ太", "ウメばあ"};
-    std::array<pelmora::EnemyData, 4> records;
+    std::array<EnemyData, 4> records;
     for (std::size_t k = 0; k < names.size(); ++k) {
         std::string error;
-        auto record = pelmora::ReadEnemyFile(std::filesystem::path(PELMORA_ENEMY_DIR) / names[k], &error);
+        auto record = ReadEnemyFile(std::filesystem::path(PELMORA_ENEMY_DIR) / names[k], &error);
         if (!record) {
             std::fprintf(stderr, "sim_bench: %s\n", error.c_str());
             std::exit(1);
@@ -29,25 +35,58 @@ std::array<pelmora::EnemyData, 4> BundledRecords() {
     return records;
 }
 
+// The table check of --check after every event; the first fault stops the match.
+class Checker final : public GameEvents {
+public:
+    explicit Checker(headless::HeadlessMatch& h) : h_(h) {}
+    std::string fault;
+
+    void OnDeal(const MatchData&) override { Check(); }
+    void OnPlay(int, const Card&, std::optional<int>, std::optional<int>) override { Check(); }
+    void OnSuitNamed(int) override { Check(); }
+    void OnDraw(int, const std::optional<Card>&, std::optional<int>) override { Check(); }
+    void OnPendingDrawTaken(int, int, const std::vector<Card>&) override { Check(); }
+    void OnRefill(const CardStack&) override { Check(); }
+    void OnDobon(int, int) override { Check(); }
+    void OnPenaltyDraw(int, const std::vector<Card>&) override { Check(); }
+    void OnScore(const RoundScore&) override { Check(); }
+
+private:
+    void Check() {
+        if (!fault.empty()) return;
+        fault = headless::TableFault(h_.game.Match);
+        if (!fault.empty()) h_.stopRequested = true;
+    }
+    headless::HeadlessMatch& h_;
+};
+
 void Matches(benchmark::State& state, bool check) {
-    const std::array<pelmora::EnemyData, 4> records = BundledRecords();
-    pelmora::sim::Simulation simulation(records, 1, check, nullptr);
+    const std::array<EnemyData, 4> records = BundledRecords();
+    const std::array<EnemyData, 3> opponents{records[0], records[1], records[2]};
+    SeededRandom random(1);
+    headless::HeadlessMatch h(random);
+    Checker checker(h);
+    if (check) h.game.SetEvents(&checker);
+    long long matches = 0, rounds = 0;
     for (auto _ : state) {
-        if (!simulation.PlayMatch()) {
-            state.SkipWithError(simulation.Failure().c_str());
+        headless::SeatMatch(h, opponents, records[3]);
+        const headless::DriveResult result = headless::PlayMatch(h);
+        if (result.outcome != headless::Outcome::MatchEnded) {
+            state.SkipWithError(checker.fault.empty() ? "a match did not end" : checker.fault.c_str());
             break;
         }
+        ++matches;
+        rounds += result.rounds;
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(simulation.Tally().matches));
-    state.counters["rounds/match"] =
-        static_cast<double>(simulation.Tally().rounds) / static_cast<double>(std::max<long long>(1, simulation.Tally().matches));
+    state.SetItemsProcessed(matches);
+    state.counters["rounds/match"] = static_cast<double>(rounds) / static_cast<double>(std::max(1LL, matches));
 }
 
-// What pelmora-sim does for each of its matches.
+// What pelmora-sim does for each of its matches, without the counting of results.
 void BM_WholeMatches(benchmark::State& state) { Matches(state, false); }
 BENCHMARK(BM_WholeMatches)->Unit(benchmark::kMicrosecond);
 
-// The same with --check: the whole table checked after every event.
+// The same with the table checked after every event, as --check does.
 void BM_WholeMatchesChecked(benchmark::State& state) { Matches(state, true); }
 BENCHMARK(BM_WholeMatchesChecked)->Unit(benchmark::kMicrosecond);
 

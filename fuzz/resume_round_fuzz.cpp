@@ -6,7 +6,7 @@
 #include <span>
 
 #include "storage/record_codec.h"
-#include "tools/headless/headless_match.h"
+#include "headless/headless_match.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto match = pelmora::DecodeMatch(std::span<const std::uint8_t>(data, size));

@@ -18,7 +18,7 @@
 
 #include "storage/file_io.h"
 #include "tools/cli_message.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace {
 

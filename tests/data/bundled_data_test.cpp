@@ -18,7 +18,7 @@
 #include "records/records.h"
 #include "storage/cp932.h"
 #include "storage/record_codec.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace pelmora {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "headless/headless_match.h"
 #include "sim_run.h"
 #include "storage/files.h"
-#include "tools/headless/headless_match.h"
 
 namespace pelmora {
 namespace {

@@ -8,7 +8,7 @@
 #include <numeric>
 
 #include "sim_run.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace pelmora {
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "sim_run.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace pelmora {
 namespace {

@@ -14,7 +14,7 @@
 #include "storage/file_io.h"
 #include "storage/record_bytes.h"
 #include "support/fakes.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace pelmora {
 namespace {

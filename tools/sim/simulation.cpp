@@ -67,33 +67,6 @@ double SimTally::MeanTotal(int seat) const {
                        : 0.0;
 }
 
-std::string TableFault(const MatchData& m) {
-    std::array<int, 53> seen{};
-    int strangers = 0;
-    const auto count = [&](const Card& card) {
-        if (card.Number >= 1 && card.Number <= 52) ++seen[static_cast<std::size_t>(card.Number)];
-        else ++strangers;
-    };
-    const auto countPile = [&](const CardStack& pile) {
-        for (int k = 1; k <= pile.Size(); ++k) count(pile.Cards(k));
-    };
-    count(m.Top);
-    countPile(m.Deck);
-    countPile(m.Discard);
-    for (int seat = 0; seat <= kHumanSeat; ++seat) {
-        const CardStack& hand = HandOf(m, seat);
-        if (hand.Count > kHandLimit || hand.Count < 0)
-            return "seat " + std::to_string(seat) + " holds " + std::to_string(hand.Count) + " cards";
-        countPile(hand);
-    }
-    if (strangers > 0) return std::to_string(strangers) + " cards that are no card of the pack";
-    for (int n = 1; n <= 52; ++n) {
-        const int times = seen[static_cast<std::size_t>(n)];
-        if (times != 1) return "card " + std::to_string(n) + " lies " + std::to_string(times) + " times";
-    }
-    return {};
-}
-
 Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace)
     : opponents_{records[0], records[1], records[2]}, human_(records[3]), random_(seed), table_(random_),
       check_(check), trace_(trace) {
@@ -145,7 +118,7 @@ void Simulation::Fail(std::string why) {
 void Simulation::Check(const char* event) {
     if (!check_ || !failure_.empty()) return;
     const MatchData& m = table_.game.Match;
-    std::string fault = TableFault(m);
+    std::string fault = headless::TableFault(m);
     if (fault.empty()) {
         const std::array<std::int16_t, 4> totals = Totals(m);
         for (std::size_t seat = 0; seat < totals.size(); ++seat) {

@@ -30,7 +30,8 @@
 #include "engine/game_events.h"
 #include "records/random.h"
 #include "records/records.h"
-#include "tools/headless/headless_match.h"
+#include "headless/headless_match.h"
+#include "headless/table_fault.h"
 
 namespace pelmora::sim {
 
@@ -50,10 +51,6 @@ struct SimTally {
 
     double MeanTotal(int seat) const;
 };
-
-// Whether every card of the pack lies exactly once in the deck, the discard pile, the hands or on
-// the table, and no hand holds more than 20 cards. Empty when it does; else what is wrong.
-std::string TableFault(const MatchData& match);
 
 class Simulation final : private GameEvents {
 public:

@@ -1,4 +1,4 @@
-#include "tools/headless/human_seat_bot.h"
+#include "headless/human_seat_bot.h"
 
 #include <algorithm>
 

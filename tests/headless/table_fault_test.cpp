@@ -1,12 +1,13 @@
-// What --check looks for after every event: every card of the pack exactly once among the deck,
-// the discard pile, the hands and the table, and no hand above 20 cards.
+// What --check and the tests that play whole matches look for after every event: every card of the
+// pack exactly once among the deck, the discard pile, the hands and the table, no hand above 20
+// cards, the turn at a seat and no negative pending draw.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "headless/table_fault.h"
 #include "support/fakes.h"
-#include "tools/sim/simulation.h"
 
 namespace pelmora {
 namespace {
@@ -41,7 +42,7 @@ class TableFaultTest : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(TableFaultTest, NamesWhatIsWrong) {
     MatchData m = WholeTable();
     GetParam().damage(m);
-    const std::string fault = sim::TableFault(m);
+    const std::string fault = headless::TableFault(m);
     if (std::string(GetParam().fault).empty()) EXPECT_EQ(fault, "");
     else EXPECT_THAT(fault, HasSubstr(GetParam().fault));
 }
@@ -70,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
                           RemoveCard(m.Deck, 1);
                       }
                   },
-                  "seat 2 holds 21 cards"}));
+                  "seat 2 holds 21 cards"},
+        FaultCase{"a negative hand count", [](MatchData& m) { m.Enemies[0].Hand.Count = -1; }, "seat 0 holds -1 cards"},
+        FaultCase{"the turn past the human's seat", [](MatchData& m) { m.Turn = 4; }, "the turn is at seat 4"},
+        FaultCase{"the turn before the first seat", [](MatchData& m) { m.Turn = -1; }, "the turn is at seat -1"},
+        FaultCase{"a negative pending draw", [](MatchData& m) { m.PendingDraw = -2; }, "a draw of -2 cards"}));
 
 }  // namespace
 }  // namespace pelmora

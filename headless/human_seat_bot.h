@@ -10,7 +10,7 @@
 
 #include "engine/game.h"
 #include "records/records.h"
-#include "tools/headless/headless_table.h"
+#include "headless/headless_table.h"
 
 namespace pelmora::headless {
 

@@ -1,4 +1,4 @@
-#include "tools/headless/headless_match.h"
+#include "headless/headless_match.h"
 
 namespace pelmora::headless {
 

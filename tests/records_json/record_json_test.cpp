@@ -8,7 +8,7 @@
 #include <random>
 
 #include "storage/record_bytes.h"
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 namespace pelmora {
 namespace {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "engine/game_events.h"
+#include "headless/headless_match.h"
 #include "support/fakes.h"
-#include "tools/headless/headless_match.h"
 
 namespace pelmora {
 namespace {

@@ -10,8 +10,8 @@
 #include "records/random.h"
 #include "records/records.h"
 #include "storage/files.h"
-#include "tools/headless/headless_table.h"
-#include "tools/headless/human_seat_bot.h"
+#include "headless/headless_table.h"
+#include "headless/human_seat_bot.h"
 
 namespace pelmora::headless {
 

@@ -1,4 +1,4 @@
-#include "tools/record_json.h"
+#include "records_json/record_json.h"
 
 #include <algorithm>
 #include <cmath>

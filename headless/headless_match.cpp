@@ -55,7 +55,7 @@ DriveResult Drive(HeadlessMatch& h, long maxActions, bool closeSheets, Done done
 DataFolders NoDataFolders() { return DataFolders("/dev/null"); }
 
 HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
-    : game(table, dialogs, random, pause, std::move(folders), [] { return kHeadlessDate; }), bot(game, table) {
+    : game(table, dialogs, random, pause, std::move(folders), [] { return kHeadlessDate; }), bot(game, table.Sight()) {
     pause.Attach(&bot);
 }
 

@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/pause.h"
 #include "engine/table_view.h"
 #include "storage/dialogs.h"
+#include "headless/human_seat_bot.h"
 
 namespace pelmora::headless {
 
@@ -47,6 +49,8 @@ public:
     void CloseStartup() override { startupShown = false; }
     void ShowStartup() override { startupShown = true; }
 
+    TableSight Sight() const { return {&dobonEnabled, &suitChoiceShown}; }
+
     bool dobonEnabled = false;     // "ドボン" may be pressed: an opponent has just played a card
     bool suitChoiceShown = false;  // the human has played a J and must name a suit
     bool scoreSheetShown = false;  // a round has been scored; the sheet waits for "閉じる"
@@ -63,14 +67,14 @@ public:
     int endProcessCalls = 0;
 };
 
-class HumanSeatBot;
-
 // The pause after an opponent's turn returns at once, after letting the bot at the human's seat
-// press "ドボン" if it wants to.
+// press "ドボン" if it wants to. An observer (a test, a check of the table) may look first.
 class BotPause final : public Pause {
 public:
     void Attach(HumanSeatBot* bot) { bot_ = bot; }
     void Wait(int milliseconds) override;
+    // Runs in every wait before the bot, with the interval the game asked for.
+    std::function<void(int milliseconds)> onWait;
 
 private:
     HumanSeatBot* bot_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "headless/headless_table.h"
 #include "opponents/decisions.h"
 
 namespace pelmora::headless {
@@ -19,7 +20,8 @@ bool HeadlessTable::EnableTwos(const CardStack& hand) {
     return false;
 }
 
-void BotPause::Wait(int /*milliseconds*/) {
+void BotPause::Wait(int milliseconds) {
+    if (onWait) onWait(milliseconds);
     if (bot_) bot_->InPause();
 }
 
@@ -33,7 +35,7 @@ void HumanSeatBot::SetPersonality(const EnemyData& record) {
 
 bool HumanSeatBot::Act() {
     MatchData& m = game_.Match;
-    if (table_.suitChoiceShown) {
+    if (*sight_.suitChoiceShown) {
         game_.PlayerChooseSuit(PickSuit(m.Player.Hand, game_.Rng()));
         return true;
     }
@@ -51,6 +53,11 @@ bool HumanSeatBot::Act() {
         return false;
     }
 
+    if (ShownSlots(hand) > 0 && Fumble(fumbles_.misplayPercent)) {
+        game_.PlayerPlay(1 + PickBelow(game_.Rng(), ShownSlots(hand)), true);
+        return true;
+    }
+
     lastStrategy_ = ChooseStrategy(m, kHumanSeat, self_.AimHigh, self_.Timidity, game_.Rng());
     SetPreference(lastStrategy_, self_);
     const int index = SearchCard(hand, self_.Preference, m.Top);
@@ -61,8 +68,11 @@ bool HumanSeatBot::Act() {
 }
 
 void HumanSeatBot::InPause() {
-    if (!table_.dobonEnabled) return;
-    if (!game_.CanDobon(game_.Match.Player.Hand)) return;
+    if (!*sight_.dobonEnabled) return;
+    if (!game_.CanDobon(game_.Match.Player.Hand)) {
+        if (Fumble(fumbles_.falseDobonPercent)) game_.PlayerDobon();
+        return;
+    }
     if (Roll(game_.Rng()) > self_.Carelessness) game_.PlayerDobon();
 }
 

@@ -5,16 +5,17 @@
 #include <functional>
 
 #include "engine/game.h"
-#include "human_bot.h"
+#include "headless/headless_table.h"
+#include "headless/human_seat_bot.h"
 #include "support/fakes.h"
 
 namespace pelmora {
 namespace {
 
+using headless::BotPause;
+using headless::HumanSeatBot;
 using testing::C;
-using testing::CallbackPause;
 using testing::FakeDialogs;
-using testing::HumanBot;
 using testing::RecordingView;
 using testing::SeatPlayers;
 using testing::TempFolder;
@@ -34,10 +35,14 @@ TEST_P(DamagedMatchTest, PlaysOnWithoutLeavingItsTables) {
     RecordingView view;
     FakeDialogs dialogs;
     SeededRandom random(99);
-    CallbackPause pause;
+    BotPause pause;
     Game game(view, dialogs, random, pause, DataFolders(folder.path()));
-    HumanBot bot(game, view, 3);
-    pause.onWait = [&] { bot.InPause(); };
+    HumanSeatBot bot(game, {&view.dobonEnabled, &view.suitChoiceShown});
+    EnemyData human;
+    human.Carelessness = 10;
+    bot.SetPersonality(human);
+    bot.SetFumbles({.misplayPercent = 10, .falseDobonPercent = 2});
+    pause.Attach(&bot);
     SeatPlayers(game.Match);
     for (EnemyData& e : game.Match.Enemies) e.Carelessness = 30;
     game.StartRound();
@@ -49,8 +54,13 @@ TEST_P(DamagedMatchTest, PlaysOnWithoutLeavingItsTables) {
         const MatchData& m = game.Match;
         ASSERT_GE(m.Turn, 0);
         ASSERT_LE(m.Turn, 3);
-        bot.Act();
-        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        if (view.scoreSheetShown) {
+            game.CloseScoreSheet();
+        } else {
+            ASSERT_TRUE(view.suitChoiceShown || m.Turn == kHumanSeat) << "the turn loop stopped at an opponent";
+            // A pending draw on a card that none of the human's 2s fits leaves no click to take.
+            if (!bot.Act()) break;
+        }
         view.calls.clear();
         dialogs.messages.clear();
     }

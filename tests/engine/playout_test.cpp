@@ -4,22 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
 #include <string>
 
 #include "engine/game.h"
 #include "engine/game_events.h"
-#include "human_bot.h"
+#include "headless/headless_table.h"
+#include "headless/human_seat_bot.h"
+#include "headless/table_fault.h"
 #include "support/fakes.h"
 
 namespace pelmora {
 namespace {
 
-using testing::CallbackPause;
+using headless::BotPause;
+using headless::HumanSeatBot;
+using headless::TableFault;
 using testing::FakeDialogs;
-using testing::HumanBot;
 using testing::RecordingView;
 using testing::SeatPlayers;
-using testing::TableIsWhole;
 using testing::TempFolder;
 
 // Counts what happened, so the test can tell that the matches went through the interesting paths.
@@ -55,25 +58,35 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
     RecordingView view;
     FakeDialogs dialogs;
     SeededRandom random(20240611);
-    CallbackPause pause;
+    BotPause pause;
     Game game(view, dialogs, random, pause, DataFolders(folder.path()));
     Tally tally;
     game.SetEvents(&tally);
-    HumanBot bot(game, view, 77);
+    // The bot at the human's seat calls Dobon nine times in ten when its hand fits and fumbles now
+    // and then, so that refused cards and penalty draws happen too.
+    HumanSeatBot bot(game, {&view.dobonEnabled, &view.suitChoiceShown});
+    EnemyData human;
+    human.AimHigh = 30;
+    human.Timidity = 30;
+    human.Carelessness = 10;
+    bot.SetPersonality(human);
+    bot.SetFumbles({.misplayPercent = 10, .falseDobonPercent = 2});
+    pause.Attach(&bot);
     std::mt19937 personalities(5);
 
     bool broken = false;
+    int lastInterval = 0;
     auto check = [&] {
         if (broken || game.Match.Player.Name.empty()) return;  // the match record has been emptied
-        const ::testing::AssertionResult whole = TableIsWhole(game.Match);
-        if (!whole) {
+        const std::string fault = TableFault(game.Match);
+        if (!fault.empty()) {
             broken = true;
-            ADD_FAILURE() << whole.message();
+            ADD_FAILURE() << fault;
         }
     };
-    pause.onWait = [&] {
+    pause.onWait = [&](int milliseconds) {
+        lastInterval = milliseconds;
         check();
-        bot.InPause();
     };
     dialogs.onMessage = [&](const std::string&) { check(); };
 
@@ -98,9 +111,10 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
                 }
                 ASSERT_EQ(Totals(game.Match), sums);
                 EXPECT_FALSE(view.tableEnabled);
+                game.CloseScoreSheet();
+            } else {
+                ASSERT_TRUE(bot.Act()) << "the human is to move but no click is taken";
             }
-            bot.Act();
-            ASSERT_FALSE(::testing::Test::HasFatalFailure());
             view.calls.clear();
             dialogs.messages.clear();
         }
@@ -110,7 +124,7 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
     }
 
     EXPECT_EQ(tally.matches, kMatches);
-    EXPECT_EQ(pause.lastInterval, 1000);
+    EXPECT_EQ(lastInterval, 1000);
     // The matches went through the paths that move cards in unusual ways.
     EXPECT_GT(tally.refills, 0);
     EXPECT_GT(tally.humanCalls, 0);

@@ -1,16 +1,25 @@
-// Tarvok: the editor of Pelmora's opponent files. Its data folders lie below its own folder.
+// Tarvok: the editor of Pelmora's opponent files. It keeps them in the data folder that Pelmora
+// reads, so an opponent saved here appears in the game's list.
 #include <QApplication>
 
 #include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
+#include "storage/texts.h"
 #include "widgets/application.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Tarvok"));
+    pelmora::widgets::UseJapaneseStandardDialogs();
     pelmora::widgets::UseApplicationFont();
     tarvok::QtFileDialogs fileDialogs;
     tarvok::QtMessageBoxes messages;
-    tarvok::EditorWindow window(pelmora::widgets::ProgramFolder(), fileDialogs, messages);
+    const pelmora::DataHome home = pelmora::widgets::StartDataHome();
+    if (!home.error.empty()) {
+        messages.Show(nullptr, QString::fromStdString(pelmora::LoadText(pelmora::kTextCannotCreate)),
+                      pelmora::MessageIcon::Error);
+    }
+    tarvok::EditorWindow window(home.folder, fileDialogs, messages);
     window.show();
     return app.exec();
 }

@@ -12,12 +12,15 @@
 #include "screens/screen_dialogs.h"
 #include "screens/screens.h"
 #include "screens/turn_pause.h"
+#include "storage/texts.h"
 #include "widgets/application.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelmora"));
+    QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Pelmora"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    pelmora::widgets::UseJapaneseStandardDialogs();
     pelmora::widgets::UseApplicationFont();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/pelmora.png")));
     // The program ends when the start-up window is closed or a match has been saved, not when
@@ -26,9 +29,13 @@ int main(int argc, char* argv[]) {
 
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     pelmora::SeededRandom random(seed);
-    const pelmora::DataFolders folders(pelmora::widgets::ProgramFolder());
-
     pelmora::screens::QtDialogs dialogs;
+    // A user folder that cannot be made is reported as any data folder that cannot be made; the
+    // start-up screen then finds no opponents and says so.
+    const pelmora::DataHome home = pelmora::widgets::StartDataHome();
+    if (!home.error.empty()) dialogs.Message(pelmora::LoadText(pelmora::kTextCannotCreate), pelmora::MessageIcon::Error);
+    const pelmora::DataFolders folders(home.folder);
+
     pelmora::screens::TurnPause pause;
     pelmora::screens::Screens screens(dialogs, folders);
     pelmora::Game game(screens, dialogs, random, pause, folders);

@@ -214,7 +214,8 @@ QString StartupWindow::DateTimeText(double oleDate) {
         date = date.addDays(1);
     }
     const QDateTime moment(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
-    return QLocale().toString(moment, QLocale::ShortFormat);
+    // The Japanese form, whatever the system's locale: the texts around it are Japanese too.
+    return QLocale(QLocale::Japanese, QLocale::Japan).toString(moment, QStringLiteral("yyyy/MM/dd H:mm:ss"));
 }
 
 QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {

@@ -9,7 +9,9 @@ packages=(
   qt6-base-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool
-  fonts-ipafont-gothic
+  fonts-ipafont-gothic qt6-translations-l10n
+  desktop-file-utils appstream
+  dpkg-dev file
 )
 
 missing=()

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 #include <QWidget>
 
@@ -16,6 +19,24 @@ std::filesystem::path ProgramFolder() {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && program.has_parent_path()) return program.parent_path();
     return PathFromText(QCoreApplication::applicationDirPath());
+}
+
+DataHome StartDataHome() {
+    const std::filesystem::path program = ProgramFolder();
+    return ChooseDataHome(program, program / PELMORA_BUNDLED_DATA, CurrentEnvironment());
+}
+
+bool UseJapaneseStandardDialogs() {
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 QFont ApplicationFont() {

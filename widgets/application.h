@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "storage/data_home.h"
 #include "storage/dialogs.h"
 
 class QWidget;
@@ -17,6 +18,17 @@ namespace pelmora::widgets {
 // the data folders lie below it. Qt's own applicationDirPath() loses a folder name that is not
 // UTF-8, so the link /proc/self/exe is read first.
 std::filesystem::path ProgramFolder();
+
+// The data folder of this start (storage/data_home.h): the program's own folder when it holds its
+// data, else the user's folder seeded from the installation's bundled data, which lies at the
+// installation's share/pelmora as seen from the program's folder.
+DataHome StartDataHome();
+
+// Loads Qt's own Japanese translations so that the standard dialogs (file dialogs, the buttons of
+// message boxes) speak as the rest of the program does, and makes Japanese the default locale.
+// Call before the first window. Returns false, leaving Qt's English, when the translations are not
+// installed.
+bool UseJapaneseStandardDialogs();
 
 // The layouts were drawn for a 9-point font at 96 dpi: a 9-point Japanese font, so every caption
 // shows and fits the size it is given.

@@ -15,6 +15,7 @@
 #include "screens_rig.h"
 #include "storage/texts.h"
 #include "widgets/text.h"
+#include <QLocale>
 
 using namespace pelmora;
 using namespace pelmora::screens;
@@ -337,18 +338,23 @@ private slots:
 
     void lastPlayedIsShownAsADateAndTime_data() {
         QTest::addColumn<double>("ole");
-        QTest::addColumn<QDateTime>("moment");
-        QTest::newRow("the epoch") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
-        QTest::newRow("noon") << 45000.5 << QDateTime(QDate(2023, 3, 15), QTime(12, 0));
-        QTest::newRow("before the epoch") << -1.25 << QDateTime(QDate(1899, 12, 29), QTime(6, 0));
-        QTest::newRow("no number") << std::nan("") << QDateTime();
-        QTest::newRow("beyond any date") << 1e12 << QDateTime();
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("the epoch") << 0.0 << QStringLiteral("1899/12/30 0:00:00");
+        QTest::newRow("noon") << 45000.5 << QStringLiteral("2023/03/15 12:00:00");
+        QTest::newRow("evening") << 45000.8125 << QStringLiteral("2023/03/15 19:30:00");
+        QTest::newRow("before the epoch") << -1.25 << QStringLiteral("1899/12/29 6:00:00");
+        QTest::newRow("no number") << std::nan("") << QString();
+        QTest::newRow("beyond any date") << 1e12 << QString();
     }
     void lastPlayedIsShownAsADateAndTime() {
         QFETCH(double, ole);
-        QFETCH(QDateTime, moment);
-        const QString expected = moment.isValid() ? QLocale().toString(moment, QLocale::ShortFormat) : QString();
-        QCOMPARE(StartupWindow::DateTimeText(ole), expected);
+        QFETCH(QString, expected);
+        // The Japanese form whatever the system's locale says.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QString shown = StartupWindow::DateTimeText(ole);
+        QLocale::setDefault(before);
+        QCOMPARE(shown, expected);
     }
 
     void missingEnemyFolderBlocksTheScreen() {

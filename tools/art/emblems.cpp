@@ -127,16 +127,19 @@ QImage DrawBanner() {
     return banner.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage DrawGameIcon() {
-    return Render(32, 32, [](QPainter& p) {
+// The icons are drawn on a 32-unit grid and scaled to the size asked for.
+QImage DrawGameIcon(int size) {
+    return Render(size, size, [size](QPainter& p) {
+        p.scale(size / 32.0, size / 32.0);
         RoundedBase(p, kFeltLight.lighter(120), kFeltDark);
         DrawCard(p, 11, 16.5, 12, 18, -16, QString(), Suit::Spade);
         DrawCard(p, 21, 16, 12, 18, 14, QString(), Suit::Heart);
     });
 }
 
-QImage DrawEditorIcon() {
-    return Render(32, 32, [](QPainter& p) {
+QImage DrawEditorIcon(int size) {
+    return Render(size, size, [size](QPainter& p) {
+        p.scale(size / 32.0, size / 32.0);
         RoundedBase(p, QColor(110, 150, 230), QColor(40, 60, 140));
         // The opponent's card: a sheet with a small face.
         p.setPen(Line(QColor(90, 90, 90), 0.6));

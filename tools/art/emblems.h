@@ -10,7 +10,8 @@ namespace pelmora_art {
 QImage DrawBanner();
 
 // 32 x 32 with a transparent surround.
-QImage DrawGameIcon();    // Pelmora: two fanned cards on green felt
-QImage DrawEditorIcon();  // Tarvok: an opponent's card and a pencil
+// The program icons, `size` pixels square.
+QImage DrawGameIcon(int size = 32);    // Pelmora: two fanned cards on green felt
+QImage DrawEditorIcon(int size = 32);  // Tarvok: an opponent's card and a pencil
 
 }  // namespace pelmora_art

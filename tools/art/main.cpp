@@ -1,6 +1,8 @@
 // pelmora-art: draws the pictures that ship with Pelmora and Tarvok into a pictures folder:
 // faces/<name>.bmp (36 x 36, 256 colours), banner.bmp (300 x 60, 256 colours), pelmora.png and
-// tarvok.png (32 x 32 icons). The results are committed; run this again only to redraw them.
+// tarvok.png (32 x 32 icons built into the programs), and the same icons for desktop menus in the
+// hicolor theme's layout, icons/hicolor/<n>x<n>/apps/{pelmora,tarvok}.png. The results are
+// committed; run this again only to redraw them.
 //
 // usage: pelmora-art PICTURES_FOLDER
 #include <QDir>
@@ -44,5 +46,16 @@ int main(int argc, char** argv) {
     report(pelmora_art::DrawGameIcon().save(gameIcon, "PNG"), gameIcon);
     const QString editorIcon = folder.filePath("tarvok.png");
     report(pelmora_art::DrawEditorIcon().save(editorIcon, "PNG"), editorIcon);
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const QString apps = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+        if (!folder.mkpath(apps)) {
+            report(false, folder.filePath(apps));
+            continue;
+        }
+        const QString game = folder.filePath(apps + "/pelmora.png");
+        report(pelmora_art::DrawGameIcon(size).save(game, "PNG"), game);
+        const QString editor = folder.filePath(apps + "/tarvok.png");
+        report(pelmora_art::DrawEditorIcon(size).save(editor, "PNG"), editor);
+    }
     return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

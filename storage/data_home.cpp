@@ -1,0 +1,141 @@
+#include "storage/data_home.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "storage/file_io.h"
+
+namespace pelmora {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Reason(const char* what, const fs::path& path, int err) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Moves `temporary` to `target` unless `target` exists. Returns 0, EEXIST when `target` was there
+// (the temporary is then still in place), or another errno value.
+int MoveIntoPlaceWithoutReplacing(const fs::path& temporary, const fs::path& target) {
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // A file system without the no-replace rename: a hard link fails as well when the name is taken.
+    if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+    ::unlink(temporary.c_str());
+    return 0;
+}
+
+// Copies one file to a name that does not exist yet, through a temporary file in the target's folder.
+bool CopyNew(const fs::path& from, const fs::path& to, std::string* error) {
+    std::string why;
+    const std::optional<Bytes> bytes = ReadFileBytes(from, &why);
+    if (!bytes) {
+        if (error) *error = why;
+        return false;
+    }
+    static std::atomic<unsigned> counter{0};
+    const fs::path folder = to.parent_path();
+    fs::path temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder / (".pelmora-" + std::to_string(::getpid()) + "-seed" + std::to_string(counter++) + ".tmp");
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        if (error) *error = Reason("cannot write", to, errno);
+        return false;
+    }
+    int err = WriteAndSync(fd, *bytes);
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0) err = MoveIntoPlaceWithoutReplacing(temporary, to);
+    if (err != 0) ::unlink(temporary.c_str());
+    if (err == EEXIST) return true;  // another start copied it first; theirs stays
+    if (err != 0) {
+        if (error) *error = Reason("cannot write", to, err);
+        return false;
+    }
+    return true;
+}
+
+bool Writable(const fs::path& folder, std::string* error) {
+    if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
+    if (error) *error = Reason("cannot write in", folder, errno);
+    return false;
+}
+
+}  // namespace
+
+DataHomeEnvironment CurrentEnvironment() {
+    const auto get = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::string(value) : std::string();
+    };
+    return {get("HOME"), get("XDG_DATA_HOME")};
+}
+
+std::optional<fs::path> UserDataFolder(const DataHomeEnvironment& environment) {
+    const fs::path xdg(environment.xdgDataHome);
+    if (xdg.is_absolute()) return xdg / "Pelmora";
+    const fs::path home(environment.home);
+    if (home.is_absolute()) return home / ".local" / "share" / "Pelmora";
+    return std::nullopt;
+}
+
+bool IsPortableFolder(const fs::path& programFolder) {
+    std::error_code ec;
+    return fs::is_directory(programFolder / "enemy", ec) && ::access(programFolder.c_str(), W_OK | X_OK) == 0;
+}
+
+bool SeedFolder(const fs::path& source, const fs::path& target, std::string* error) {
+    std::error_code ec;
+    fs::directory_iterator it(source, ec);
+    if (ec) return true;  // nothing bundled: nothing to copy
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        if (IsTemporaryFileName(name) || !it->is_regular_file(ec)) continue;
+        const fs::path to = target / it->path().filename();
+        struct stat existing {};
+        if (::lstat(to.c_str(), &existing) == 0) continue;  // the user's own file (or link) stays
+        if (!CopyNew(it->path(), to, error)) return false;
+    }
+    return true;
+}
+
+DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, const DataHomeEnvironment& environment) {
+    if (IsPortableFolder(programFolder)) return {programFolder, false, {}};
+
+    DataHome home;
+    home.installed = true;
+    const std::optional<fs::path> user = UserDataFolder(environment);
+    if (!user) {
+        home.folder = fs::path("/nonexistent/Pelmora");
+        home.error = "no home folder: neither HOME nor XDG_DATA_HOME names an absolute folder";
+        return home;
+    }
+    home.folder = *user;
+    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) {
+        std::error_code ec;
+        const fs::path folder = *user / sub;
+        fs::create_directories(folder, ec);
+        if (ec) {
+            home.error = "cannot create " + folder.string() + ": " + ec.message();
+            return home;
+        }
+        if (!Writable(folder, &home.error)) return home;
+    }
+    if (!SeedFolder(bundled / "enemy", *user / "enemy", &home.error)) return home;
+    SeedFolder(bundled / "p", *user / "p", &home.error);  // a missing face only shows no picture
+    return home;
+}
+
+}  // namespace pelmora

@@ -1,0 +1,51 @@
+// Where the four data folders live: beside the program when it runs from a folder that holds its
+// data (the build's program folder, an unpacked copy), else in the user's own data folder, filled
+// from the installation's bundled opponents and faces. Both programs ask this one function, so they
+// keep meeting through one enemy folder.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pelmora {
+
+// What the data folder decision reads from the process's environment.
+struct DataHomeEnvironment {
+    std::string home;         // $HOME
+    std::string xdgDataHome;  // $XDG_DATA_HOME; empty when unset
+};
+
+// The environment of the running process.
+DataHomeEnvironment CurrentEnvironment();
+
+// The per-user data folder: $XDG_DATA_HOME/Pelmora, or ~/.local/share/Pelmora when XDG_DATA_HOME
+// is unset, empty or relative (the XDG rule). nullopt when neither gives an absolute folder.
+std::optional<std::filesystem::path> UserDataFolder(const DataHomeEnvironment& environment);
+
+// Whether `programFolder` is itself the data folder: it holds an enemy folder and may be written.
+bool IsPortableFolder(const std::filesystem::path& programFolder);
+
+// Copies into `target` every regular file of `source` whose name `target` lacks. A file already in
+// `target` is never replaced, not even by a copy racing with another start. Each copy is written
+// under a temporary name (the pattern of IsTemporaryFileName) and then linked into place, so a kill
+// leaves no half-copied file under a real name. A missing `source` copies nothing. Returns false with
+// *error set at the first file that cannot be copied.
+bool SeedFolder(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error);
+
+// The outcome of the decision. `folder` is always set: when the per-user folder cannot be made or
+// written it names that folder all the same (the start-up screen then finds no opponents) and
+// `error` says why, for text 901.
+struct DataHome {
+    std::filesystem::path folder;
+    bool installed = false;  // the per-user folder rather than the program's own
+    std::string error;       // empty on success
+};
+
+// Decides the data folder. A portable program folder is used as it is. Otherwise the per-user
+// folder is created with its four data folders, and its enemy and p are seeded from `bundled`'s
+// enemy and p (the installation's read-only share/pelmora).
+DataHome ChooseDataHome(const std::filesystem::path& programFolder, const std::filesystem::path& bundled,
+                        const DataHomeEnvironment& environment);
+
+}  // namespace pelmora

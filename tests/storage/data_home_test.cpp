@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "storage/data_home.h"
+#include "storage/file_io.h"
+#include "storage/files.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+void Put(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string Get(const fs::path& path) {
+    const std::optional<Bytes> bytes = ReadFileBytes(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
+}
+
+// Every regular file below `folder` by its path relative to it, with its contents.
+std::map<std::string, std::string> Files(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (e.is_regular_file()) files[fs::relative(e.path(), folder).string()] = Get(e.path());
+    }
+    return files;
+}
+
+// A program folder, the installation's bundled data and a home, all below one temporary folder.
+class DataHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(program);
+        Put(bundled / "enemy" / "ミケ", "bundled mike");
+        Put(bundled / "enemy" / "ロボ太", "bundled robota");
+        Put(bundled / "p" / "mike.bmp", "BM mike face");
+    }
+    DataHome Choose() { return ChooseDataHome(program, bundled, {home.string(), ""}); }
+    fs::path User() const { return home / ".local" / "share" / "Pelmora"; }
+
+    TempFolder temp;
+    fs::path program = temp.path() / "bin";
+    fs::path bundled = temp.path() / "share" / "pelmora";
+    fs::path home = temp.path() / "home";
+};
+
+TEST_F(DataHomeTest, WritableProgramFolderWithEnemyIsUsedAsItIs) {
+    fs::create_directories(program / "enemy");
+    const DataHome chosen = Choose();
+    EXPECT_EQ(chosen.folder, program);
+    EXPECT_FALSE(chosen.installed);
+    EXPECT_EQ(chosen.error, "");
+    EXPECT_FALSE(fs::exists(home)) << "a portable start touches nothing in the home";
+    EXPECT_EQ(Files(program / "enemy").size(), 0u) << "nothing is seeded into a portable folder";
+}
+
+TEST_F(DataHomeTest, ReadOnlyProgramFolderWithEnemyUsesTheUserFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
+    fs::create_directories(program / "enemy");
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
+    const DataHome chosen = Choose();
+    fs::permissions(program, fs::perms::owner_all);
+    EXPECT_TRUE(chosen.installed);
+    EXPECT_EQ(chosen.folder, User());
+}
+
+TEST_F(DataHomeTest, InstalledProgramMakesAndSeedsTheUserFolder) {
+    const DataHome chosen = Choose();
+    ASSERT_EQ(chosen.error, "");
+    EXPECT_TRUE(chosen.installed);
+    EXPECT_EQ(chosen.folder, User());
+    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) EXPECT_TRUE(fs::is_directory(User() / sub)) << sub;
+    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{"enemy/ミケ", "bundled mike"},
+                                                                 {"enemy/ロボ太", "bundled robota"},
+                                                                 {"p/mike.bmp", "BM mike face"}}));
+}
+
+TEST_F(DataHomeTest, ReseedNeverReplacesAUserFileAndRestoresAMissingOne) {
+    ASSERT_EQ(Choose().error, "");
+    // The user rewrote ミケ in Tarvok (bytes a copy would damage: NUL, CR LF, code page 932), wrote an
+    // opponent of their own and deleted ロボ太; then the package was upgraded with new bundled bytes.
+    const std::string edited("\x83\x7e\x83\x50\0\r\nedited", 12);
+    Put(User() / "enemy" / "ミケ", edited);
+    Put(User() / "enemy" / "マイ", "user's own");
+    Put(User() / "dobondata" / "たろう", "player file");
+    fs::remove(User() / "enemy" / "ロボ太");
+    Put(bundled / "enemy" / "ミケ", "bundled mike, version 2");
+    Put(bundled / "enemy" / "ロボ太", "bundled robota, version 2");
+
+    ASSERT_EQ(Choose().error, "");
+    EXPECT_EQ(Get(User() / "enemy" / "ミケ"), edited);
+    EXPECT_EQ(Get(User() / "enemy" / "マイ"), "user's own");
+    EXPECT_EQ(Get(User() / "dobondata" / "たろう"), "player file");
+    EXPECT_EQ(Get(User() / "enemy" / "ロボ太"), "bundled robota, version 2");
+    EXPECT_EQ(Files(User()).size(), 5u) << "no temporary file is left behind";
+}
+
+TEST_F(DataHomeTest, MissingBundledDataStillMakesAnEmptyUserFolder) {
+    fs::remove_all(bundled);
+    const DataHome chosen = Choose();
+    EXPECT_EQ(chosen.error, "");
+    EXPECT_TRUE(fs::is_directory(User() / "enemy"));
+    EXPECT_TRUE(Files(User()).empty());
+}
+
+TEST_F(DataHomeTest, SeedingSkipsTemporariesAndFoldersOfTheBundle) {
+    Put(bundled / "enemy" / ".pelmora-99-0.tmp", "half");
+    fs::create_directories(bundled / "enemy" / "sub");
+    ASSERT_EQ(Choose().error, "");
+    EXPECT_EQ(Files(User() / "enemy").size(), 2u);
+    EXPECT_FALSE(fs::exists(User() / "enemy" / "sub"));
+}
+
+// The per-user folder cannot be made: the decision reports it (for text 901) and still names the
+// folder, so the start-up screen goes on and finds no opponents.
+struct UnusableCase {
+    const char* name;
+    bool fileInTheWay;  // XDG_DATA_HOME names a regular file
+    bool noHome;        // neither variable gives an absolute folder
+};
+
+class UnusableUserFolderTest : public DataHomeTest, public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableUserFolderTest, IsReportedNotFatal) {
+    const UnusableCase& c = GetParam();
+    DataHomeEnvironment environment{home.string(), ""};
+    if (c.fileInTheWay) {
+        Put(temp.path() / "data", "a file, not a folder");
+        environment.xdgDataHome = (temp.path() / "data").string();
+    }
+    if (c.noHome) environment = {"", "relative/data"};
+    const DataHome chosen = ChooseDataHome(program, bundled, environment);
+    EXPECT_TRUE(chosen.installed);
+    EXPECT_NE(chosen.error, "");
+    EXPECT_FALSE(chosen.folder.empty());
+    EXPECT_FALSE(fs::is_directory(chosen.folder / "enemy"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnusableUserFolderTest,
+                         ::testing::Values(UnusableCase{"FileInTheWay", true, false}, UnusableCase{"NoHome", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FolderCase {
+    const char* name;
+    const char* home;
+    const char* xdgDataHome;
+    const char* expected;  // empty: none
+};
+
+class UserDataFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(UserDataFolderTest, FollowsTheXdgRule) {
+    const FolderCase& c = GetParam();
+    const std::optional<fs::path> folder = UserDataFolder({c.home, c.xdgDataHome});
+    EXPECT_EQ(folder.value_or(fs::path()).string(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UserDataFolderTest,
+                         ::testing::Values(FolderCase{"Xdg", "/home/a", "/data", "/data/Pelmora"},
+                                           FolderCase{"XdgUnset", "/home/a", "", "/home/a/.local/share/Pelmora"},
+                                           FolderCase{"XdgRelativeIsIgnored", "/home/a", "data", "/home/a/.local/share/Pelmora"},
+                                           FolderCase{"NoAbsoluteFolder", "home", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A start killed while it seeds: every file a list would show is a whole copy, and the next start
+// finishes the job.
+TEST_F(DataHomeTest, KillDuringSeedingLeavesOnlyWholeFiles) {
+    constexpr int kFiles = 60;
+    for (int i = 0; i < kFiles; ++i) {
+        Put(bundled / "enemy" / ("e" + std::to_string(i)), std::string(40000 + i, static_cast<char>('a' + i % 26)));
+    }
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 4; ++trial) {
+        fs::remove_all(home);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Choose();
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        if (fs::is_directory(User() / "enemy")) {
+            for (const auto& e : fs::directory_iterator(User() / "enemy")) {
+                const std::string name = e.path().filename().string();
+                if (IsTemporaryFileName(name)) continue;
+                EXPECT_EQ(Get(e.path()), Get(bundled / "enemy" / name)) << "trial " << trial << ": " << name;
+            }
+        }
+        ASSERT_EQ(Choose().error, "");
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string name = "e" + std::to_string(i);
+            ASSERT_EQ(Get(User() / "enemy" / name), Get(bundled / "enemy" / name)) << "trial " << trial;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -202,6 +202,16 @@ TEST(ProgramPictures, HaveTheSizesTheirBoxesShow) {
         EXPECT_EQ(size->width, 32) << icon;
         EXPECT_EQ(size->height, 32) << icon;
     }
+    // The menu icons, one per size of the hicolor theme.
+    for (const int px : {16, 32, 48, 64, 128, 256}) {
+        for (const char* icon : {"pelmora.png", "tarvok.png"}) {
+            const std::string apps = std::to_string(px) + "x" + std::to_string(px) + "/apps";
+            const auto size = PngSize(kData / "pictures" / "icons" / "hicolor" / apps / icon);
+            ASSERT_TRUE(size) << apps << "/" << icon;
+            EXPECT_EQ(size->width, px) << apps << "/" << icon;
+            EXPECT_EQ(size->height, px) << apps << "/" << icon;
+        }
+    }
 }
 
 }  // namespace

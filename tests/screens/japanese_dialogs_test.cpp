@@ -41,7 +41,6 @@ private slots:
         });
         screens::QtDialogs dialogs;
         QVERIFY(!dialogs.Confirm("ゲームを終了しますか？"));
-        qDebug() << shown;
         QCOMPARE(shown, (QStringList{QStringLiteral("OK"), QStringLiteral("キャンセル")}));
     }
 
@@ -62,7 +61,6 @@ private slots:
         QVERIFY(buttons);
         QStringList texts;
         for (QAbstractButton* b : buttons->buttons()) texts << b->text();
-        qDebug() << texts;
         QVERIFY(texts.contains(accept));
         QVERIFY(texts.contains(QStringLiteral("キャンセル")));
     }

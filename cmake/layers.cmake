@@ -1,0 +1,36 @@
+# The layering of the sources, checked by the build.
+#
+# Every source includes by the path from the source root ("records/card.h", "engine/game.h"). A
+# library of the core or a front end without Qt is compiled seeing not the whole root but a folder of
+# its own in the build tree that holds links to only the source folders it may use: an include that
+# runs the wrong way (storage/ including engine/) does not compile, whether or not anything in the
+# included header is called.
+#
+# A link check then links every object of such a library, whole, into an empty program with only
+# the libraries below it: a call that runs the wrong way without an include (a declaration written
+# by hand) leaves an undefined symbol and fails to link.
+
+# pelmora_layer(TARGET FOLDER...): TARGET's own sources see only the named source folders.
+function(pelmora_layer target)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder IN LISTS ARGN)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# pelmora_layer_link_checks(TARGET...): for each TARGET, the program TARGET_link_check, built with
+# the rest of the build, that links all of TARGET's objects and what TARGET links, nothing else.
+# Left out of the fuzz build: its objects are instrumented for libFuzzer, and the normal and
+# sanitizer builds check the same sources.
+function(pelmora_layer_link_checks)
+  if(PELMORA_FUZZ)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    add_executable(${target}_link_check ${PROJECT_SOURCE_DIR}/cmake/link_check.cpp)
+    target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+  endforeach()
+endfunction()

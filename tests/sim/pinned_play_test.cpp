@@ -74,9 +74,9 @@ TEST(PinnedPlayTest, SimulatorTraceOfAFixedSeed) {
     EXPECT_EQ(Fnv1a(run.out), 16886531946810917787ull) << run.out;
 }
 
-// A match played by the bot at the human's seat for a fixed number of clicks (the score sheet
-// closed after each round), then left on the human's turn: the player file and the saved match
-// the game writes then.
+// A match played by the bot at the human's seat for a fixed number of clicks (the headless driver
+// closes the score sheet after each round), then left on the human's turn: the player file and the
+// saved match the game writes then.
 TEST(PinnedPlayTest, FilesSavedWhenTheHumanLeavesAMatchOfAFixedSeed) {
     TempFolder folder;
     const DataFolders folders(folder.path());
@@ -86,20 +86,11 @@ TEST(PinnedPlayTest, FilesSavedWhenTheHumanLeavesAMatchOfAFixedSeed) {
     const auto opponents = PinnedOpponents();
     headless::SeatMatch(h, {opponents[0], opponents[1], opponents[2]}, opponents[3]);
     h.game.Match.Player.Name = "ぴん留め";
-    h.game.StartRound();
-    int rounds = 0;
-    for (int click = 0; click < 40;) {
-        if (h.table.scoreSheetShown) {
-            ++rounds;
-            h.game.CloseScoreSheet();
-            continue;
-        }
-        ASSERT_FALSE(h.table.startupShown) << "the match ended before the pinned point";
-        ASSERT_TRUE(h.bot.Act());
-        ++click;
-    }
+    const headless::DriveResult played = headless::PlayMatch(h, 40);
+    ASSERT_EQ(played.outcome, headless::Outcome::TooLong) << "the match ended before the pinned point";
+    ASSERT_EQ(played.actions, 40);
     ASSERT_FALSE(h.table.scoreSheetShown);
-    ASSERT_GE(rounds, 1) << "the saved totals come from scored rounds";
+    ASSERT_GE(played.rounds, 1) << "the saved totals come from scored rounds";
     h.game.RequestClose();
     ASSERT_TRUE(h.table.quit);
     const std::string player = FileText(folders.Players() / "ぴん留め");

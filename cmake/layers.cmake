@@ -10,15 +10,37 @@
 # the libraries below it: a call that runs the wrong way without an include (a declaration written
 # by hand) leaves an undefined symbol and fails to link.
 
-# pelmora_layer(TARGET FOLDER...): TARGET's own sources see only the named source folders.
+# A header that no source of its own layer includes would be compiled only where a higher layer
+# includes it, seeing that layer's folders; so each header is also compiled alone, in a file of its
+# own, seeing what its layer sees (the target TARGET_headers).
+
+# pelmora_layer(TARGET OWN FOLDER... [BELOW FOLDER...]): TARGET's sources, and each header of its
+# OWN folders, see only those folders and the ones BELOW.
 function(pelmora_layer target)
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "OWN;BELOW")
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
-  foreach(folder IN LISTS ARGN)
+  foreach(folder IN LISTS layer_OWN layer_BELOW)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PRIVATE ${root})
+
+  if(PELMORA_FUZZ)
+    return()
+  endif()
+  set(header_sources)
+  foreach(folder IN LISTS layer_OWN)
+    file(GLOB headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${folder}/*.h)
+    foreach(header IN LISTS headers)
+      string(MAKE_C_IDENTIFIER ${header} name)
+      set(source ${CMAKE_BINARY_DIR}/layers/${target}_headers/${name}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+      list(APPEND header_sources ${source})
+    endforeach()
+  endforeach()
+  add_library(${target}_headers OBJECT ${header_sources})
+  target_include_directories(${target}_headers PRIVATE ${root})
 endfunction()
 
 # pelmora_layer_link_checks(TARGET...): for each TARGET, the program TARGET_link_check, built with

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "editor/strength_strip.h"
 #include "storage/cp932.h"
 #include "widgets/application.h"
 #include "widgets/controls.h"
@@ -55,6 +56,10 @@ constexpr BarRow kBars[kSettingBars] = {
     {3915, 0, "うっかり度", 3645, &EnemyData::Carelessness},
 };
 constexpr int kBarMinimum = 0;
+// The form's client area, and the strength strip below it (one line of the 9-point font).
+constexpr int kFormWidth = 7365;
+constexpr int kFormHeight = 5625;
+constexpr int kStripHeight = 300;
 constexpr int kBarMaximum = 100;
 
 // The speech boxes, in box order: the title label beside each box and the slot of
@@ -128,9 +133,10 @@ EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fil
                            MessageBoxes& messages, QWidget* parent)
     : QWidget(parent), folders_(std::move(programFolder)), fileDialogs_(fileDialogs), messages_(messages) {
     setWindowTitle(QString::fromUtf8(kEditorTitle));
-    resize(pelmora::widgets::TwipsSize(7365, 5625));
+    resize(pelmora::widgets::TwipsSize(kFormWidth, kFormHeight + kStripHeight));
     CreateControls();
     SetTabOrder();
+    RateEdited();
 }
 
 void EditorWindow::CreateControls() {
@@ -183,6 +189,10 @@ void EditorWindow::CreateControls() {
         Text2[static_cast<std::size_t>(box)] = MakeTextBox(
             this, Indexed("Text2", box), TwipsRect(kSpeechBoxLeft, kSpeechBoxTop + kSpeechBoxPitch * box, 2280, 270));
     }
+
+    lblStrength = new StrengthStrip(folders_.Enemy(), this);
+    lblStrength->setGeometry(TwipsRect(0, kFormHeight, kFormWidth, kStripHeight));
+    for (QScrollBar* bar : HScroll1) connect(bar, &QScrollBar::valueChanged, this, &EditorWindow::RateEdited);
 
     connect(cmdShashin, &QPushButton::clicked, this, &EditorWindow::ChooseFace);
     connect(Command3, &QPushButton::clicked, this, &EditorWindow::ClearForm);
@@ -260,6 +270,16 @@ std::optional<QString> EditorWindow::UnwritableField() const {
     return std::nullopt;
 }
 
+void EditorWindow::RateEdited() {
+    // The record as the form stands, without copying the form into the current record: that copy
+    // belongs to a write.
+    EnemyData edited = record_;
+    edited.Name = ToUtf8(Text1[0]->text());
+    for (int bar = 0; bar < kSettingBars; ++bar)
+        edited.*kBars[bar].field = static_cast<std::int16_t>(HScroll1[static_cast<std::size_t>(bar)]->value());
+    lblStrength->Request(edited, ownFile_);
+}
+
 void EditorWindow::Tell(const QString& text, MessageIcon icon) { messages_.Show(this, text, icon); }
 
 void EditorWindow::ChooseFace() {
@@ -299,10 +319,14 @@ void EditorWindow::Compile() {
                                                           PathText(folders_.Enemy()), proposed);
     if (!path) return;
     std::string error;
-    if (!pelmora::WriteEnemyFile(PathFromText(*path), record_, &error))
+    if (!pelmora::WriteEnemyFile(PathFromText(*path), record_, &error)) {
         Tell(QStringLiteral("ファイルを作成できません。ディスクスペースがないか、フォルダが書き込み禁止になっています。\n%1")
                  .arg(*path),
              MessageIcon::Error);
+        return;
+    }
+    ownFile_ = PathFromText(*path);
+    RateEdited();
 }
 
 void EditorWindow::ReadFile() {
@@ -321,7 +345,9 @@ void EditorWindow::ReadFile() {
         return;
     }
     record_ = std::move(*read);
+    ownFile_ = PathFromText(*path);
     RecordToControls();
+    RateEdited();
 }
 
 }  // namespace tarvok

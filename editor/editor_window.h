@@ -29,6 +29,8 @@ class QScrollBar;
 
 namespace tarvok {
 
+class StrengthStrip;
+
 inline constexpr int kSpeechBoxes = 20;
 inline constexpr int kSettingBars = 4;
 
@@ -60,11 +62,15 @@ public:
     std::array<QLineEdit*, kSpeechBoxes> Text2{};
     std::array<QLabel*, 22> Label3{};
 
+    // Below the form's client area: how strong the opponent as edited is against those in enemy.
+    StrengthStrip* lblStrength = nullptr;
+
 private slots:
     void ChooseFace();   // "顔写真"
     void ClearForm();    // "clear"
     void Compile();      // "コンパイル"
     void ReadFile();     // "ファイルを読む"
+    void RateEdited();   // asks the strength strip to rate the form's settings
 
 private:
     void CreateControls();
@@ -83,6 +89,9 @@ private:
     FileDialogs& fileDialogs_;
     MessageBoxes& messages_;
     pelmora::EnemyData record_;
+    // The opponent file in enemy that the form was last read from or written to: the strength strip
+    // leaves it out of the opponents it rates against. Empty before any.
+    std::filesystem::path ownFile_;
 };
 
 }  // namespace tarvok

@@ -19,6 +19,7 @@
 #include "engine/game.h"
 #include "screens/about_panel.h"
 #include "screens/controls.h"
+#include "screens/opponent_strengths.h"
 #include "screens/screen_dialogs.h"
 #include "storage/file_io.h"
 #include "storage/texts.h"
@@ -156,6 +157,11 @@ StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders fol
     connect(CmdOk[0], &QPushButton::clicked, this, [this] { StartMatch(); });
     connect(CmdOk[1], &QPushButton::clicked, this, [this] { CancelNewPlayer(); });
     connect(FilPlayer, &QListWidget::itemClicked, this, [this] { ShowSummary(); });
+    // Clicking an opponent, or moving to it with the keys, shows who it is and how strong.
+    connect(FilEnemy, &QListWidget::itemClicked, this, [this] { ShowOpponent(); });
+    connect(FilEnemy, &QListWidget::currentItemChanged, this, [this] { ShowOpponent(); });
+    strengths = new OpponentStrengths(folders_, this);
+    strengths->onUpdated = [this] { ShowOpponent(); };
     connect(cmdLoadPlyFile, &QPushButton::clicked, this, [this] { LoadPlayer(); });
     connect(cmdReturn, &QPushButton::clicked, this, [this] {
         FraPlayer->hide();
@@ -187,6 +193,7 @@ void StartupWindow::Load() {
     std::error_code ec;
     if (std::filesystem::is_directory(folders_.Enemy(), ec)) {
         Fill(FilEnemy, folders_.Enemy());
+        strengths->Refresh();
     } else {
         FilEnemy->clear();
         dialogs_.Message("enemyフォルダがありません。ゲームを開始できません。", MessageIcon::Error);
@@ -287,6 +294,40 @@ void StartupWindow::ShowSummary() {
     const QListWidgetItem* item = FilPlayer->currentItem();
     if (!item) return;
     lblSetsumei->setText(Summary(folders_, FileNameOf(item)));
+}
+
+QString StartupWindow::OpponentText(const std::string& fileName) const {
+    std::string error;
+    const std::optional<EnemyData> record =
+        IsPlainName(fileName) ? ReadEnemyFile(folders_.Enemy() / fileName, &error) : std::nullopt;
+    if (!record) {
+        return widgets::FileNameText(fileName) +
+               QStringLiteral("\r\nこのファイルは読めません。敵ファイルではないか、壊れています。");
+    }
+    QString text = FromUtf8(record->Name);
+    if (!record->Description.empty()) text += QStringLiteral("\r\n") + FromUtf8(record->Description);
+    text += QStringLiteral("\r\n\r\n");
+    const std::optional<headless::LeagueCacheEntry> result = strengths->For(fileName);
+    if (result && result->rank > 0) {
+        text += QStringLiteral("強さ: 平均順位 %1 ±%2\r\n（%3体中 %4位）")
+                    .arg(result->meanPlace, 0, 'f', 2)
+                    .arg(result->halfWidth, 0, 'f', 2)
+                    .arg(result->entrants)
+                    .arg(result->rank);
+    } else if (strengths->Computing()) {
+        text += QStringLiteral("強さ: 計算中…");
+    } else if (result) {
+        text += QStringLiteral("強さ: 比べる相手が足りないので、わかりません");
+    }
+    return text;
+}
+
+void StartupWindow::ShowOpponent() {
+    // Only while "Choose Enemy" is the front frame; lblSetsumei keeps what it shows otherwise.
+    if (FraEnemy->isHidden() || !FraEnemy->isEnabled()) return;
+    const QListWidgetItem* item = FilEnemy->currentItem();
+    if (!item) return;
+    lblSetsumei->setText(OpponentText(FileNameOf(item)));
 }
 
 void StartupWindow::LoadPlayer() {

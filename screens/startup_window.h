@@ -28,6 +28,7 @@ class Game;
 
 namespace pelmora::screens {
 
+class OpponentStrengths;
 class PictureBox;
 class ScreenDialogs;
 
@@ -43,6 +44,9 @@ public:
     static QString Summary(const DataFolders& folders, const std::string& fileName);
     // An OLE date as the system's short date-and-time text; empty when it is no date.
     static QString DateTimeText(double oleDate);
+    // What the opponent choice shows of opponent file `fileName`: the opponent's name, its
+    // description and its league result (or that it is being computed).
+    QString OpponentText(const std::string& fileName) const;
 
     // The program itself closes the window: the program goes on.
     void CloseByProgram();
@@ -68,6 +72,9 @@ public:
     QGroupBox* FraisitOk = nullptr;
     std::array<QPushButton*, 2> CmdOk{};
 
+    // The league results of the opponents in enemy, shown by the opponent choice.
+    OpponentStrengths* strengths = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -82,6 +89,8 @@ private:
     void StartMatch();
     void CancelNewPlayer();
     void ShowSummary();
+    // While "Choose Enemy" is in front: the current entry of FilEnemy in lblSetsumei.
+    void ShowOpponent();
     void LoadPlayer();
 
     Game& game_;

@@ -19,7 +19,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
 
-sim=$build/tools/sim/pelmora-sim
+sim=$build/program/pelmora-sim
 enemy=$build/program/enemy
 mapfile -t names < <(cd "$enemy" && ls -1 | LC_ALL=C sort)
 count=${#names[@]}

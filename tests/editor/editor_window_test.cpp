@@ -25,6 +25,7 @@
 
 #include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
+#include "editor/strength_strip.h"
 #include "records/records.h"
 #include "storage/files.h"
 #include "storage/record_codec.h"
@@ -188,7 +189,9 @@ private slots:
 
     void windowHasItsCaptionAndClientArea() {
         QCOMPARE(w_->windowTitle(), QStringLiteral("Tarvok for Pelmora"));
-        QCOMPARE(w_->size(), QSize(491, 375));  // 7365 x 5625 twips
+        // 7365 x 5625 twips, and below them the strength strip's line of 300 twips.
+        QCOMPARE(w_->size(), QSize(491, 395));
+        QCOMPARE(w_->lblStrength->geometry(), QRect(0, 375, 491, 20));
         // The face box's border leaves the 36 x 36 pixels that the hint beside it names.
         QCOMPARE(w_->Picture1->contentsRect().size(), QSize(36, 36));
     }

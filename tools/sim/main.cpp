@@ -2,6 +2,7 @@
 // opponents' rules with the personality of a fourth file, and prints how each seat fared.
 //
 //   pelmora-sim [--matches N] [--seed S] [--json] [--trace FILE] [--check] ENEMY0 ENEMY1 ENEMY2 PLAYER
+//   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--json]
 //
 // A bad command line, an unreadable file or a fault found by --check prints one line on standard
 // error and exits with status 1.
@@ -16,6 +17,7 @@
 
 #include "storage/files.h"
 #include "tools/cli_message.h"
+#include "tools/sim/league_command.h"
 #include "tools/sim/report.h"
 #include "tools/sim/sim_options.h"
 #include "tools/sim/simulation.h"
@@ -62,6 +64,7 @@ int main(int argc, char** argv) {
         std::cout << pelmora::sim::kUsage;
         return 0;
     }
+    if (options->league) return pelmora::sim::RunLeagueCommand(*options);
 
     std::array<pelmora::EnemyData, 4> records;
     for (std::size_t k = 0; k < records.size(); ++k) {

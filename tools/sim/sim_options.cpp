@@ -22,6 +22,7 @@ std::optional<T> ParseNumber(const std::string& text) {
 std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, std::string* error) {
     SimOptions options;
     std::vector<std::string> files;
+    bool matchesGiven = false;
     const auto fail = [&](std::string why) -> std::optional<SimOptions> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -35,6 +36,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
             const auto n = ParseNumber<long long>(args[++i]);
             if (!n || *n < 1) return fail("--matches needs a whole number from 1 up, not \"" + args[i] + "\"");
             options.matches = *n;
+            matchesGiven = true;
         } else if (arg == "--seed") {
             const auto s = ParseNumber<std::uint64_t>(args[++i]);
             if (!s) return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + args[i] + "\"");
@@ -44,6 +46,13 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
             if (options.trace.empty()) return fail("--trace needs a file name");
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--league") {
+            options.league = true;
+            // The folder is optional: the next word is it unless it is an option.
+            if (i + 1 < args.size() && !(args[i + 1].size() > 1 && args[i + 1][0] == '-')) {
+                options.leagueFolder = args[++i];
+                if (options.leagueFolder.empty()) return fail("--league needs a folder name, not an empty one");
+            }
         } else if (arg == "--check") {
             options.check = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -55,6 +64,12 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
         }
     }
     if (options.help) return options;
+    if (options.league) {
+        if (!files.empty()) return fail("--league takes one folder, not opponent files: " + files.front());
+        if (!options.trace.empty() || options.check) return fail("--trace and --check are for matches of four files, not for --league");
+        if (!matchesGiven) options.matches = kDefaultLeagueMatchesPerSeat;
+        return options;
+    }
     if (files.size() != options.files.size()) {
         return fail("expected four opponent files (ENEMY0 ENEMY1 ENEMY2 PLAYER), got " + std::to_string(files.size()));
     }

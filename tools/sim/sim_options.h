@@ -1,6 +1,7 @@
 // The command line of pelmora-sim.
 //
 //   pelmora-sim [--matches N] [--seed S] [--json] [--trace FILE] [--check] ENEMY0 ENEMY1 ENEMY2 PLAYER
+//   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--json]
 #pragma once
 
 #include <array>
@@ -20,10 +21,17 @@ inline constexpr const char* kUsage =
     "  --seed S      the seed of the one random generator (default 1): the same seed, the same output\n"
     "  --json        print the results as one JSON object\n"
     "  --trace FILE  write every deal, move and score as one JSON object per line to FILE\n"
-    "  --check       check the table after every event; exit 1 on the first fault\n";
+    "  --check       check the table after every event; exit 1 on the first fault\n"
+    "\n"
+    "usage: pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--json]\n"
+    "Ranks every opponent file in FOLDER (default: the enemy folder of the program's data) against the\n"
+    "others: each plays N matches (default 250) at each of the four seats, its table companions drawn\n"
+    "in turn from the others, and the table gives each one's mean place with its 95 % confidence\n"
+    "interval, first-place rate and Dobon calls made and suffered, best first.\n";
 
 inline constexpr long long kDefaultMatches = 1000;
 inline constexpr std::uint64_t kDefaultSeed = 1;
+inline constexpr long long kDefaultLeagueMatchesPerSeat = 250;
 
 struct SimOptions {
     long long matches = kDefaultMatches;
@@ -33,6 +41,8 @@ struct SimOptions {
     bool help = false;                 // --help: print the usage and stop
     std::string trace;                 // empty: no trace
     std::array<std::string, 4> files;  // the three opponents, then the human's personality
+    bool league = false;               // --league: rank the opponent files of a folder
+    std::string leagueFolder;          // its FOLDER; empty: the program's enemy folder
 };
 
 // Parses the arguments after the program's name. nullopt with *error set to a one-line reason on a

@@ -1,0 +1,183 @@
+#include "headless/league_cache.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <set>
+#include <type_traits>
+
+#include "storage/file_io.h"
+#include "storage/files.h"
+
+namespace pelmora::headless {
+
+namespace {
+
+constexpr std::string_view kHeader = "pelmora-league 1";
+
+std::string EscapeName(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        if (c == '%' || c == '\t' || c == '\r' || c == '\n') {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02X", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> UnescapeName(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        unsigned value = 0;
+        if (i + 3 > text.size()) return std::nullopt;
+        const auto [ptr, ec] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        if (ec != std::errc() || ptr != text.data() + i + 3) return std::nullopt;
+        out += static_cast<char>(value);
+        i += 2;
+    }
+    return out;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (;;) {
+        const std::size_t tab = line.find('\t');
+        fields.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return fields;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+// A number and the tab after it.
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char digits[64];
+    std::to_chars_result r;
+    if constexpr (std::is_floating_point_v<T>) r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+    else r = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, r.ptr);
+    out += '\t';
+}
+
+template <class T>
+bool Parse(std::string_view text, T& value) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// The opponent files of a folder as a league reads them: regular files, temporary files excepted.
+std::optional<std::set<std::string>> OpponentFiles(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) return std::nullopt;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        std::string name = it->path().filename().string();
+        if (!IsTemporaryFileName(name)) names.insert(std::move(name));
+    }
+    return names;
+}
+
+}  // namespace
+
+std::vector<LeagueCacheEntry> LeagueCacheEntries(const LeagueFolder& folder, const LeagueResult& result) {
+    std::vector<LeagueCacheEntry> entries;
+    for (std::size_t k = 0; k < folder.files.size(); ++k) {
+        LeagueCacheEntry e;
+        e.file = folder.files[k];
+        if (result.completed) {
+            e.rank = result.RankOf(k);
+            if (e.rank > 0) {
+                const LeagueStanding& s = result.table[static_cast<std::size_t>(e.rank - 1)];
+                e.meanPlace = s.MeanPlace();
+                e.halfWidth = s.HalfWidth95();
+                e.entrants = static_cast<int>(result.table.size());
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    // The unreadable files are listed unranked, so that the cache still describes the folder.
+    for (const std::string& line : folder.unreadable) {
+        LeagueCacheEntry e;
+        e.file = line.substr(0, line.find(": "));
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+bool WriteLeagueCache(const std::filesystem::path& path, const std::vector<LeagueCacheEntry>& entries) {
+    std::string text(kHeader);
+    text += '\n';
+    for (const LeagueCacheEntry& e : entries) {
+        // to_chars, not printf: the programs run under the user's locale, whose decimal sign may be
+        // a comma.
+        AppendNumber(text, e.rank);
+        AppendNumber(text, e.meanPlace);
+        AppendNumber(text, e.halfWidth);
+        AppendNumber(text, e.entrants);
+        text += EscapeName(e.file);
+        text += '\n';
+    }
+    return WriteFileAtomically(path, Bytes(text.begin(), text.end()));
+}
+
+std::optional<std::vector<LeagueCacheEntry>> ReadLeagueCache(const std::filesystem::path& path) {
+    const std::optional<Bytes> bytes = ReadFileBytes(path);
+    if (!bytes) return std::nullopt;
+    const std::string text(bytes->begin(), bytes->end());
+    std::string_view rest(text);
+    const auto nextLine = [&rest]() -> std::optional<std::string_view> {
+        const std::size_t end = rest.find('\n');
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        return line;
+    };
+    if (nextLine() != kHeader) return std::nullopt;
+    std::vector<LeagueCacheEntry> entries;
+    while (!rest.empty()) {
+        const std::optional<std::string_view> line = nextLine();
+        if (!line) return std::nullopt;
+        const std::vector<std::string_view> fields = SplitTabs(*line);
+        if (fields.size() != 5) return std::nullopt;
+        LeagueCacheEntry e;
+        std::optional<std::string> file = UnescapeName(fields[4]);
+        if (!file || !Parse(fields[0], e.rank) || !Parse(fields[1], e.meanPlace) || !Parse(fields[2], e.halfWidth) ||
+            !Parse(fields[3], e.entrants))
+            return std::nullopt;
+        e.file = std::move(*file);
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+bool LeagueCacheIsCurrent(const std::filesystem::path& path, const std::filesystem::path& enemyFolder) {
+    const auto entries = ReadLeagueCache(path);
+    if (!entries) return false;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return false;
+    const auto files = OpponentFiles(enemyFolder);
+    if (!files) return false;
+    std::set<std::string> listed;
+    for (const LeagueCacheEntry& e : *entries) listed.insert(e.file);
+    if (listed != *files) return false;
+    return std::none_of(files->begin(), files->end(), [&](const std::string& name) {
+        std::error_code timeError;
+        const auto changed = std::filesystem::last_write_time(enemyFolder / name, timeError);
+        return timeError || changed > written;
+    });
+}
+
+}  // namespace pelmora::headless

@@ -1,0 +1,54 @@
+// The league results of the opponents in enemy, for the start-up screen's opponent choice.
+//
+// They are kept in a small cache file in the data folder (headless/league_cache.h). Refresh reads
+// it and, when it is missing or an opponent file is newer, plays the league again on a thread of
+// its own and writes the cache; the screen is told through onUpdated and never waits.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QThreadPool>
+
+#include "headless/league_cache.h"
+#include "storage/files.h"
+
+namespace pelmora::screens {
+
+class OpponentStrengths final : public QObject {
+public:
+    // Matches each opponent plays at each seat.
+    static constexpr long long kMatchesPerSeat = 500;
+
+    explicit OpponentStrengths(DataFolders folders, QObject* parent = nullptr);
+    ~OpponentStrengths() override;
+
+    // Reads the cache; starts the league in the background when the cache is not current.
+    void Refresh();
+
+    // The result of opponent file `file`, when one is known.
+    std::optional<headless::LeagueCacheEntry> For(const std::string& file) const;
+    // A league is being played.
+    bool Computing() const { return computing_; }
+
+    // Called on the window's thread when a league has finished and its results are in.
+    std::function<void()> onUpdated;
+
+    // For tests: a smaller league.
+    void SetMatchesPerSeat(long long matches) { matchesPerSeat_ = matches; }
+
+private:
+    DataFolders folders_;
+    QThreadPool pool_;
+    std::vector<headless::LeagueCacheEntry> entries_;
+    bool computing_ = false;
+    long long matchesPerSeat_ = kMatchesPerSeat;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+};
+
+}  // namespace pelmora::screens

@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <iostream>
 #include <thread>
 
 #include "headless/league.h"
+#include "storage/data_home.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_report.h"
 
@@ -55,13 +56,11 @@ std::filesystem::path ProgramFolder() {
 }  // namespace
 
 std::filesystem::path DefaultLeagueFolder() {
-    std::error_code ec;
-    const std::filesystem::path beside = ProgramFolder() / "enemy";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "Pelmora" / "enemy";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home != nullptr ? home : "") / ".local" / "share" / "Pelmora" / "enemy";
+    // The decision the programs make, without seeding anything: the tool only reads.
+    const std::filesystem::path program = ProgramFolder();
+    if (IsPortableFolder(program)) return program / "enemy";
+    const std::optional<std::filesystem::path> user = UserDataFolder(CurrentEnvironment());
+    return user ? *user / "enemy" : program / "enemy";
 }
 
 int RunLeagueCommand(const SimOptions& options) {

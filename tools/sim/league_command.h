@@ -7,9 +7,9 @@
 
 namespace pelmora::sim {
 
-// The folder a league ranks when none is given: the enemy folder beside the program when there is
-// one (the build's program folder, an unpacked copy), else the per-user data folder's
-// ($XDG_DATA_HOME/Pelmora/enemy, or ~/.local/share/Pelmora/enemy).
+// The folder a league ranks when none is given: the enemy folder of the data folder that Pelmora
+// and Tarvok would use from the same folder (beside the program when that folder holds its data,
+// else the per-user $XDG_DATA_HOME/Pelmora/enemy).
 std::filesystem::path DefaultLeagueFolder();
 
 // Reads the folder, plays the league and prints its table on standard output. A file that cannot

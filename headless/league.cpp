@@ -276,6 +276,7 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
         auto record = ReadEnemyFile(folder / name, &error);
         if (!record) {
             out.unreadable.push_back(name + ": " + error);
+            out.unreadableFiles.push_back(name);
             continue;
         }
         out.files.push_back(std::move(name));

@@ -81,6 +81,7 @@ struct LeagueFolder {
     std::vector<std::string> files;       // the readable files' names, in name order
     std::vector<EnemyData> records;       // their records, in the same order
     std::vector<std::string> unreadable;  // one line each: the file's name and why it was left out
+    std::vector<std::string> unreadableFiles;  // the names of those files alone
     std::string error;                    // the folder itself cannot be listed
 };
 

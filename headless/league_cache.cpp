@@ -108,9 +108,9 @@ std::vector<LeagueCacheEntry> LeagueCacheEntries(const LeagueFolder& folder, con
         entries.push_back(std::move(e));
     }
     // The unreadable files are listed unranked, so that the cache still describes the folder.
-    for (const std::string& line : folder.unreadable) {
+    for (const std::string& name : folder.unreadableFiles) {
         LeagueCacheEntry e;
-        e.file = line.substr(0, line.find(": "));
+        e.file = name;
         entries.push_back(std::move(e));
     }
     return entries;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "headless/league.h"
+#include "headless/league_cache.h"
 #include "storage/files.h"
 #include "support/fakes.h"
 
@@ -150,8 +151,39 @@ TEST(LeagueTest, FolderReaderLeavesOutWhatItCannotRead) {
     EXPECT_EQ(read.records[1].Timidity, 2);
     ASSERT_EQ(read.unreadable.size(), 1u);
     EXPECT_EQ(read.unreadable[0].rfind("broken: ", 0), 0u) << read.unreadable[0];
+    EXPECT_EQ(read.unreadableFiles, std::vector<std::string>{"broken"});
 
     EXPECT_NE(headless::ReadLeagueFolder(temp.path() / "missing").error, "");
+}
+
+// The cache keeps every file name, however odd, and a change of the folder makes it stale.
+TEST(LeagueCacheTest, RoundTripOfOddNamesAndStalenessOfTheFolder) {
+    testing::TempFolder temp;
+    const std::filesystem::path enemy = temp.path() / "enemy";
+    std::filesystem::create_directory(enemy);
+    const std::vector<std::string> names{"100%", "tab\there", "line\nbreak", "cr\rx", "ミケ"};
+    std::vector<headless::LeagueCacheEntry> entries;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_TRUE(WriteEnemyFile(enemy / names[k], Entrant(names[k], 0, 0, 0)));
+        entries.push_back({names[k], static_cast<int>(k) + 1, 1.5 + static_cast<double>(k) / 4, 0.0625, 5});
+    }
+    entries.push_back({"unranked", 0, 0.0, 0.0, 0});
+    ASSERT_TRUE(WriteFileAtomically(enemy / "unranked", Bytes{1}));
+    const std::filesystem::path cache = temp.path() / headless::kLeagueCacheName;
+    ASSERT_TRUE(headless::WriteLeagueCache(cache, entries));
+    EXPECT_EQ(headless::ReadLeagueCache(cache), entries);
+    EXPECT_TRUE(headless::LeagueCacheIsCurrent(cache, enemy));
+
+    ASSERT_TRUE(WriteFileAtomically(enemy / "new", Bytes{1}));
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(cache, enemy)) << "a file more";
+    std::filesystem::remove(enemy / "new");
+    EXPECT_TRUE(headless::LeagueCacheIsCurrent(cache, enemy));
+    std::filesystem::remove(enemy / "ミケ");
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(cache, enemy)) << "a file less";
+
+    ASSERT_TRUE(WriteFileAtomically(cache, Bytes{'x', '\n'}));
+    EXPECT_FALSE(headless::ReadLeagueCache(cache));
+    EXPECT_FALSE(headless::ReadLeagueCache(temp.path() / "missing"));
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ constexpr int kWideSpeechLabel = 18;
 const QString kPictureFilter = QStringLiteral("ピクチャ (*.bmp;*.ico) (*.bmp *.ico *.BMP *.ICO)");
 
 // A few captions are a little wider in the 9-point font than the place they are given ("2で取る（注"
-// and "36px*36px" by a pixel or two). Such a label grows to its caption; where that would run into
+// by a pixel or two). Such a label grows to its caption; where that would run into
 // the control beside it, it moves left to end a pixel before it, so no caption is cut off.
 void FitCaptionBefore(QLabel* label, int boxLeft) {
     const int needed = label->fontMetrics().horizontalAdvance(label->text());
@@ -115,6 +115,17 @@ void FitCaptionBefore(QLabel* label, int boxLeft) {
     place.setWidth(needed);
     if (place.right() > boxLeft - 2) place.moveRight(boxLeft - 2);
     label->setGeometry(place);
+}
+
+// "36px*36px" keeps its given width: where the caption is a pixel or two wider in the 9-point font,
+// its letters are set a little closer instead.
+void FitCaptionInWidth(QLabel* label) {
+    QFont font = label->font();
+    for (qreal spacing = 0.0; spacing >= -1.0; spacing -= 0.1) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->contentsRect().width()) break;
+    }
+    label->setFont(font);
 }
 
 QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& place) {
@@ -132,6 +143,7 @@ QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& place)
 EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fileDialogs,
                            MessageBoxes& messages, QWidget* parent)
     : QWidget(parent), folders_(std::move(programFolder)), fileDialogs_(fileDialogs), messages_(messages) {
+    setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kEditorTitle));
     resize(pelmora::widgets::TwipsSize(kFormWidth, kFormHeight + kStripHeight));
     CreateControls();
@@ -142,7 +154,7 @@ EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fil
 void EditorWindow::CreateControls() {
     Label5 = MakeLabel(this, QStringLiteral("Label5"), QStringLiteral("36px*36px"),
                        TwipsRect(1860, 555, 885, 255));
-    FitCaptionBefore(Label5, Px(3075));  // the face box
+    FitCaptionInWidth(Label5);
     cmdShashin = MakeButton(this, QStringLiteral("cmdShashin"), QStringLiteral("顔写真"),
                             TwipsRect(1815, 810, 975, 345));
 
@@ -239,7 +251,7 @@ void EditorWindow::RecordToControls() {
 bool EditorWindow::LoadFace() {
     const QPixmap picture = pelmora::widgets::FacePicture(folders_, record_.FaceFile);
     if (picture.isNull()) return false;
-    Picture1->setPixmap(picture);
+    Picture1->setPixmap(pelmora::widgets::SmoothForRatio(picture, Picture1->devicePixelRatioF()));
     return true;
 }
 

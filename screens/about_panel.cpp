@@ -27,12 +27,14 @@ AboutPanel::AboutPanel() : banner_(BannerPicture()) {
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.center() - rect().center());
+        widgets::PlaceOnScreen(this, area.center() - rect().center());
     }
 }
 
 void AboutPanel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
+    // Above scale 1 the small bitmap is scaled up: smoothly, not in blocks.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (!banner_.isNull()) painter.drawPixmap(0, 0, banner_);
 }
 

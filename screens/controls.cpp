@@ -72,6 +72,8 @@ void PictureBox::SetPicture(const QPixmap& picture) {
 void PictureBox::paintEvent(QPaintEvent* event) {
     if (!picture_.isNull()) {
         QPainter painter(this);
+        // Above scale 1 faces and the banner are scaled up: smoothly, not in blocks.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRect inner = contentsRect();
         painter.setClipRect(inner);
         painter.drawPixmap(inner.topLeft(), picture_);

@@ -50,6 +50,11 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Picture11->setGeometry(TwipsRect(2070, 1575, 825, 375));
     Command5 = new QPushButton(QStringLiteral("閉じる"), Picture11);
     Command5->setObjectName(QStringLiteral("Command5"));
+    // Covered by the round table until the scroll has gone by: neither the focus nor a key may
+    // reach it before (it is off while covered, which no one can see).
+    Command5->setFocusPolicy(Qt::NoFocus);
+    Command5->setEnabled(false);
+    Command5->setAutoDefault(true);  // Return presses the focused button as Space does
     Picture11->Place(Command5, -15, 0, 780, 315);
     connect(Command5, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
@@ -81,6 +86,8 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Command1 = new QPushButton(QStringLiteral("通算"), Picture1);
     Command1->setObjectName(QStringLiteral("Command1"));
     Picture1->Place(Command1, -15, -30, 840, 285);
+    Command1->setAutoDefault(true);
+    Command1->setFocus();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -111,6 +118,10 @@ void ScoreSheet::ScrollStep() {
         fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
         fraKonkai->hide();
         Timer1->stop();
+        // "閉じる" is uncovered now and takes over the keys from "通算", which went with the table.
+        Command5->setEnabled(true);
+        Command5->setFocusPolicy(Qt::StrongFocus);
+        Command5->setFocus();
         return;
     }
     konkaiTop_ -= kScrollStep;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QWindow>
 
 #include "engine/game.h"
 #include "screens/about_panel.h"
 #include "screens/controls.h"
+#include "screens/rules_window.h"
 #include "screens/score_sheet.h"
 #include "screens/screen_dialogs.h"
 #include "screens/startup_window.h"
@@ -17,13 +21,16 @@
 namespace pelmora::screens {
 
 Screens::Screens(ScreenDialogs& dialogs, DataFolders folders)
-    : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {}
+    : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
 
 Screens::~Screens() {
     delete table_.data();
     delete sheet_.data();
     delete startup_.data();
     delete about_.data();
+    delete rules_.data();
     for (const QPointer<QWidget>& window : retired_) delete window.data();
 }
 
@@ -31,6 +38,32 @@ TableWindow* Screens::Table() const { return table_; }
 ScoreSheet* Screens::Sheet() const { return sheet_; }
 StartupWindow* Screens::Startup() const { return startup_; }
 AboutPanel* Screens::About() const { return about_; }
+RulesWindow* Screens::Rules() const { return rules_; }
+
+void Screens::ShowRules() {
+    if (!rules_) {
+        rules_ = new RulesWindow();
+        QRect area = QRect(QPoint(0, 0), rules_->size());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) area.moveCenter(screen->availableGeometry().center());
+        widgets::PlaceOnScreen(rules_, area.topLeft());
+    }
+    rules_->show();
+    rules_->raise();
+    rules_->activateWindow();
+}
+
+bool Screens::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
+        return QObject::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return QObject::eventFilter(watched, event);
+    const QWidget* window = widget->window();
+    const bool ours = window == table_.data() || window == sheet_.data() || window == startup_.data() ||
+                      window == about_.data() || window == rules_.data();
+    if (!ours) return QObject::eventFilter(watched, event);
+    ShowRules();
+    return true;
+}
 
 void Screens::Retire(QWidget* window) {
     if (!window) return;
@@ -117,7 +150,8 @@ void Screens::ClearPreviousCard() {
 void Screens::OpenTable() {
     if (table_ || !game_) return;
     table_ = new TableWindow(*game_, dialogs_, folders_, [this] { ShowAbout(); });
-    table_->move(Px(1995), Px(1935));
+    widgets::PlaceOnScreen(table_, QPoint(Px(1995), Px(1935)));
+    tableShown_ = false;
     // The turn speed lives as long as the window: a new window starts at its design interval.
     game_->TurnInterval = 1000;
     if (pause_) pause_->UseTimer(table_->timTurn);
@@ -128,6 +162,11 @@ void Screens::ShowTable() {
     // A window the user has closed stays closed until the program ends.
     if (!table_ || hiddenForQuit_) return;
     table_->show();
+    if (!tableShown_) {
+        // Once shown, the window's frame is known: the place is checked again with it.
+        tableShown_ = true;
+        widgets::PlaceOnScreen(table_, QPoint(Px(1995), Px(1935)));
+    }
     table_->raise();
     table_->activateWindow();
 }
@@ -170,7 +209,8 @@ void Screens::ShowScoreSheet(const ScoreSheetTexts& texts) {
         if (game) game->CloseScoreSheet();
     });
     sheet_->Fill(texts);
-    sheet_->move(Px(3750), Px(3600));
+    const QPoint sheetPlace(Px(3750), Px(3600));
+    widgets::PlaceOnScreen(sheet_, sheetPlace);
     // The sheet belongs to the table window: a window manager keeps it above the table, so a click
     // on the disabled table does not bury it. Only the windows are tied, not the widgets: a child
     // widget would be disabled along with the table.
@@ -180,6 +220,7 @@ void Screens::ShowScoreSheet(const ScoreSheetTexts& texts) {
         if (QWindow* sheetWindow = sheet_->windowHandle()) sheetWindow->setTransientParent(table_->windowHandle());
     }
     sheet_->show();
+    widgets::PlaceOnScreen(sheet_, sheetPlace);
     sheet_->raise();
     sheet_->activateWindow();
     // The round ended even though the table was closed during its last pause: the next round
@@ -192,6 +233,8 @@ void Screens::CloseScoreSheet() {
     sheet_->CloseByProgram();
     Retire(sheet_);
     sheet_ = nullptr;
+    // The keys go back to the table of the next round.
+    if (table_ && table_->isVisible() && table_->isEnabled()) table_->activateWindow();
 }
 
 void Screens::CloseStartup() {
@@ -208,9 +251,11 @@ void Screens::ShowStartup() {
     startup_->onUserClose = [this] {
         if (quitProgram) quitProgram();
     };
-    startup_->move(Px(4875), Px(2790));
+    const QPoint startupPlace(Px(4875), Px(2790));
+    widgets::PlaceOnScreen(startup_, startupPlace);
     startup_->Load();
     startup_->show();
+    widgets::PlaceOnScreen(startup_, startupPlace);
     startup_->raise();
     startup_->activateWindow();
 }

@@ -19,13 +19,14 @@ class Game;
 namespace pelmora::screens {
 
 class AboutPanel;
+class RulesWindow;
 class ScoreSheet;
 class ScreenDialogs;
 class StartupWindow;
 class TableWindow;
 class TurnPause;
 
-class Screens final : public TableView {
+class Screens final : public QObject, public TableView {
 public:
     Screens(ScreenDialogs& dialogs, DataFolders folders);
     ~Screens() override;
@@ -46,12 +47,15 @@ public:
     ScoreSheet* Sheet() const;
     StartupWindow* Startup() const;
     AboutPanel* About() const;
+    RulesWindow* Rules() const;
     // The table window was closed by the user during the opponents' turns and waits, hidden, for
     // the match to be saved.
     bool TableHiddenForQuit() const { return hiddenForQuit_; }
 
     // Shows the about panel, modeless.
     void ShowAbout();
+    // Shows "遊び方", the rules of the game, modeless (F1 in any of the game's windows).
+    void ShowRules();
 
     // --- TableView.
     void ShowPlayerHand(const CardStack& hand) override;
@@ -84,6 +88,10 @@ public:
     void CloseStartup() override;
     void ShowStartup() override;
 
+protected:
+    // F1 in any of the game's windows opens the rules.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Unloads a window after the event that closed it has been handled.
     void Retire(QWidget* window);
@@ -96,8 +104,10 @@ private:
     QPointer<ScoreSheet> sheet_;
     QPointer<StartupWindow> startup_;
     QPointer<AboutPanel> about_;
+    QPointer<RulesWindow> rules_;
     std::vector<QPointer<QWidget>> retired_;
     bool hiddenForQuit_ = false;
+    bool tableShown_ = false;  // the table window has been shown since it was opened
 };
 
 }  // namespace pelmora::screens

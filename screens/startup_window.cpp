@@ -156,6 +156,8 @@ StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders fol
     connect(cmdSetEnemy, &QPushButton::clicked, this, [this] { ChooseEnemies(); });
     connect(CmdOk[0], &QPushButton::clicked, this, [this] { StartMatch(); });
     connect(CmdOk[1], &QPushButton::clicked, this, [this] { CancelNewPlayer(); });
+    // The summary follows the current entry, whether a click or a key made it current.
+    connect(FilPlayer, &QListWidget::currentItemChanged, this, [this] { ShowSummary(); });
     connect(FilPlayer, &QListWidget::itemClicked, this, [this] { ShowSummary(); });
     // Clicking an opponent, or moving to it with the keys, shows who it is and how strong.
     connect(FilEnemy, &QListWidget::itemClicked, this, [this] { ShowOpponent(); });

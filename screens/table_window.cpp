@@ -1,9 +1,12 @@
 #include "screens/table_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -141,7 +144,12 @@ void TableWindow::BuildSlots() {
             auto* button = new QPushButton(QStringLiteral("?"), client);
             button->setObjectName(Indexed(kButtonNames[seat], s));
             button->setGeometry(SlotOf(seat, s).button);
-            button->setFocusPolicy(Qt::NoFocus);
+            // Only the human's cards take the focus; the opponents' are shown, never pressed.
+            button->setFocusPolicy(seat == 3 ? Qt::StrongFocus : Qt::NoFocus);
+            if (seat == 3) {
+                button->setAutoDefault(true);  // Return plays the focused card, as Space does
+                button->installEventFilter(this);
+            }
             SetFaceColor(button, kButtonFaceColor);
             button->hide();
             (*buttons[static_cast<std::size_t>(seat)])[static_cast<std::size_t>(s)] = button;
@@ -210,6 +218,13 @@ void TableWindow::BuildTable() {
     Picture8->Place(cmdDobon, -15, -15, 660, 270);
     connect(cmdcard, &QPushButton::clicked, this, [this] { game_.PlayerDraw(); });
     connect(cmdDobon, &QPushButton::clicked, this, [this] { game_.PlayerDobon(); });
+    cmdcard->setAutoDefault(true);
+    cmdDobon->setAutoDefault(true);
+    // Their keys, shown in no caption: Alt+C draws, Alt+D calls Dobon, whenever the button is on.
+    auto* drawKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    connect(drawKey, &QShortcut::activated, this, [this] { Press(cmdcard); });
+    auto* dobonKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), this);
+    connect(dobonKey, &QShortcut::activated, this, [this] { Press(cmdDobon); });
 
     // The suit choice after a J, in front of the speech line it covers.
     fraColor = new FrameBox(QStringLiteral("J-色の選択"), client);  // covers the speech label
@@ -220,7 +235,9 @@ void TableWindow::BuildTable() {
         auto* button = new QPushButton(fraColor);
         button->setObjectName(Indexed("cmdColor", i));
         button->setGeometry(TwipsRect(75 + 330 * i, 285, 270, 375));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setAutoDefault(true);
+        button->installEventFilter(this);
         SetFaceColor(button, kSuitButtonColors[u]);
         connect(button, &QPushButton::clicked, this, [this, i] { game_.PlayerChooseSuit(i); });
         cmdColor[u] = button;
@@ -284,6 +301,64 @@ void TableWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!isEnabled()) return;  // the score sheet is open: it is the only place for input
     game_.RequestClose();
+}
+
+bool TableWindow::Press(QPushButton* button) {
+    if (!button || !button->isVisible() || !button->isEnabled()) return false;
+    button->click();
+    return true;
+}
+
+void TableWindow::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key < Qt::Key_0 || key > Qt::Key_9 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    const int digit = key - Qt::Key_0;
+    if (fraColor->isVisible()) {
+        // 1 spade, 2 club, 3 heart, 4 diamond: the order of the suit buttons.
+        if (digit >= 1 && digit <= 4) Press(cmdColor[static_cast<std::size_t>(digit - 1)]);
+    } else {
+        const int slot = digit == 0 ? 10 : digit;  // the tenth card is on 0
+        Press(Command4[static_cast<std::size_t>(slot - 1)]);
+    }
+    event->accept();
+}
+
+bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const int key = keyEvent->key();
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || keyEvent->modifiers() != Qt::NoModifier)
+        return QMainWindow::eventFilter(watched, event);
+    // The row the key moves in: the hand's cards, or the suit buttons.
+    std::vector<QPushButton*> row(Command4.begin(), Command4.end());
+    if (std::find(cmdColor.begin(), cmdColor.end(), watched) != cmdColor.end()) row.assign(cmdColor.begin(), cmdColor.end());
+    const auto at = std::find(row.begin(), row.end(), watched);
+    if (at == row.end()) return QMainWindow::eventFilter(watched, event);
+    // The next shown, enabled button in the key's direction, going round at the row's ends.
+    const int n = static_cast<int>(row.size());
+    const int step = key == Qt::Key_Right ? 1 : -1;
+    int i = static_cast<int>(at - row.begin());
+    for (int tried = 1; tried < n; ++tried) {
+        i = (i + step + n) % n;
+        QPushButton* next = row[static_cast<std::size_t>(i)];
+        if (next->isVisible() && next->isEnabled()) {
+            next->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    return true;
+}
+
+void TableWindow::FocusFirstCard() {
+    for (QPushButton* card : Command4) {
+        if (!card->isHidden() && card->isEnabled()) {
+            card->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 const SlotButtons& TableWindow::Buttons(int seat) const {
@@ -381,6 +456,8 @@ void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
     cmdcard->setEnabled(enable);
     const int n = ShownSlots(handCount);
     for (int s = 0; s < n; ++s) Command4[static_cast<std::size_t>(s)]->setEnabled(enable);
+    // The human's turn begins: the keys start on the first card.
+    if (enable) FocusFirstCard();
 }
 
 bool TableWindow::EnableTwos(const CardStack& hand) {
@@ -391,6 +468,8 @@ bool TableWindow::EnableTwos(const CardStack& hand) {
         Command4[static_cast<std::size_t>(k - 1)]->setEnabled(true);
         any = true;
     }
+    // A pending draw to answer: the keys start on the first 2.
+    if (any) FocusFirstCard();
     return any;
 }
 
@@ -414,7 +493,10 @@ void TableWindow::SetNames(const std::array<std::string, 3>& opponents, const st
 
 void TableWindow::EnableDobon(bool on) { cmdDobon->setEnabled(on); }
 
-void TableWindow::ShowSuitChoice(bool shown) { fraColor->setVisible(shown); }
+void TableWindow::ShowSuitChoice(bool shown) {
+    fraColor->setVisible(shown);
+    if (shown) cmdColor[0]->setFocus(Qt::OtherFocusReason);
+}
 
 void TableWindow::ClearPreviousCard() {
     SetBackColor(pctBaB, kButtonFaceColor);

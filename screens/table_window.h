@@ -110,8 +110,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The digit keys: 1..9 and 0 play the hand's slots 1..10, or 1..4 name a suit after a J.
+    void keyPressEvent(QKeyEvent* event) override;
+    // ← and → on a card or suit button move to the next one of its row.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives the focus to the first shown, enabled card of the hand (none when no card is on).
+    void FocusFirstCard();
+    // Presses a button with a key as a click would, if it is shown and enabled.
+    static bool Press(QPushButton* button);
+
     // An opponent's hand in its slots, face down or face up; slots beyond the hand are hidden.
     void DrawEnemyHand(int seat, const CardStack& hand, bool faceUp);
 

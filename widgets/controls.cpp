@@ -1,5 +1,12 @@
 #include "widgets/controls.h"
 
+#include <algorithm>
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
 namespace pelmora::widgets {
 
 namespace {
@@ -24,6 +31,26 @@ QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& tex
         label->setLineWidth(1);
     }
     return label;
+}
+
+QPoint FitInArea(const QRect& frame, const QRect& area) {
+    QPoint place = frame.topLeft();
+    place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - frame.width())));
+    place.setY(std::max(area.top(), std::min(place.y(), area.bottom() + 1 - frame.height())));
+    return place;
+}
+
+void PlaceOnScreen(QWidget* window, QPoint given) {
+    // A window not shown yet learns its final size from its layout first (the table's menu bar).
+    if (!window->isVisible() && window->layout()) window->layout()->activate();
+    const QScreen* screen = QGuiApplication::screenAt(given);
+    if (!screen) screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    // The frame as the window system draws it around the client area (unknown, so none, until the
+    // window has been shown once).
+    QRect frame = window->frameGeometry();
+    frame.moveTopLeft(given);
+    window->move(screen ? FitInArea(frame, screen->availableGeometry()) : given);
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption, QRect place) {

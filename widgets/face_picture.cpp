@@ -14,4 +14,11 @@ QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile) {
     return picture;
 }
 
+QPixmap SmoothForRatio(const QPixmap& picture, qreal ratio) {
+    if (picture.isNull() || ratio <= 1.0 || picture.devicePixelRatio() != 1.0) return picture;
+    QPixmap scaled = picture.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
+}
+
 }  // namespace pelmora::widgets

@@ -15,4 +15,9 @@ namespace pelmora::widgets {
 // so a program folder whose name is not UTF-8 works too.
 QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile);
 
+// The picture for a widget that paints `ratio` device pixels to one pixel of the layout, for
+// controls that draw a pixmap as it is (labels): above 1 it is scaled up smoothly, not in blocks,
+// and keeps its size in the layout. At 1 the picture itself.
+QPixmap SmoothForRatio(const QPixmap& picture, qreal ratio);
+
 }  // namespace pelmora::widgets

@@ -31,6 +31,7 @@
 #include "storage/record_codec.h"
 #include "support/fakes.h"
 #include "widgets/application.h"
+#include "widgets/twips.h"
 
 namespace fs = std::filesystem;
 using pelmora::EnemyData;
@@ -253,7 +254,7 @@ private slots:
     // text runs under the boxes.
     void captionsFitTheirLabels() {
         const QFontMetrics metrics(pelmora::widgets::ApplicationFont());
-        std::vector<QLabel*> labels{w_->Label5, w_->Label1, w_->Label4};
+        std::vector<QLabel*> labels{w_->Label1, w_->Label4};
         labels.insert(labels.end(), w_->Label2.begin(), w_->Label2.end());
         for (QLabel* label : w_->Label3)
             if (label) labels.push_back(label);
@@ -266,12 +267,16 @@ private slots:
             if (label)
                 QVERIFY2(label->x() + metrics.horizontalAdvance(label->text()) < w_->Text2[0]->x(),
                          qPrintable(label->text()));
-        // "36px*36px" (1860, 555, 885 x 255 twips) grows to its caption if need be, short of the face box.
-        QCOMPARE(w_->Label5->pos(), QPoint(124, 37));
-        QCOMPARE(w_->Label5->height(), 17);
-        QVERIFY(w_->Label5->width() >= 59);
-        QVERIFY(w_->Label5->geometry().right() < w_->Picture1->x());
+        // "36px*36px" keeps its place and size (1860, 555, 885 x 255 twips); its caption is set a
+        // little tighter so that it fits all the same.
+        QCOMPARE(w_->Label5->geometry(), pelmora::widgets::TwipsRect(1860, 555, 885, 255));
+        QCOMPARE(w_->Label5->geometry(), QRect(124, 37, 59, 17));
+        QVERIFY2(w_->Label5->fontMetrics().horizontalAdvance(w_->Label5->text()) <= w_->Label5->contentsRect().width(),
+                 qPrintable(QString::number(w_->Label5->fontMetrics().horizontalAdvance(w_->Label5->text()))));
     }
+
+    // The window carries the layout's name, as the game's windows carry theirs.
+    void windowCarriesItsLayoutName() { QCOMPARE(w_->objectName(), QStringLiteral("Form1")); }
 
     void writingAtOnceAfterStartGivesAnEmptyOpponent() {
         Compile(Enemy() / "fresh");

@@ -130,7 +130,7 @@ private slots:
         // The round points' cell is as wide as its text.
         QVERIFY(sheet->lblGokei[3]->width() < sheet->lblGokei[0]->width());
         Click(sheet->Command1);
-        QTRY_VERIFY(sheet->Command5->isVisible());
+        QTRY_VERIFY(!sheet->fraKonkai->isVisible());
         Click(sheet->Command5);
 
         QVERIFY(rig.screens.Sheet() == nullptr);
@@ -150,6 +150,34 @@ private slots:
         QCOMPARE(rig.screens.Sheet()->KonkaiTop(), 15);
     }
 
+    // The keys follow what the sheet shows: Space on a fresh sheet presses "通算", never the
+    // covered "閉じる"; "閉じる" takes the focus once the round table has gone, and only then does a
+    // key lead on to the next round.
+    void keysShowTheTotalsBeforeTheyCloseTheSheet() {
+        Rig rig;
+        GoOut(rig, Pile({"HK"}));
+        ScoreSheet* sheet = rig.screens.Sheet();
+        QVERIFY(sheet);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command1));
+        QCOMPARE(sheet->Command5->focusPolicy(), Qt::NoFocus);
+        QTest::keyClick(sheet->Command1, Qt::Key_Tab);  // Tab does not reach the covered button
+        QVERIFY(QApplication::focusWidget() != sheet->Command5);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(rig.screens.Sheet(), sheet);
+        QVERIFY(sheet->Timer1->isActive());
+        QTest::keyClick(sheet->Command5, Qt::Key_Space);  // still covered: nothing happens
+        QCOMPARE(rig.screens.Sheet(), sheet);
+
+        QTRY_VERIFY(!sheet->fraKonkai->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command5));
+        QTest::keyClick(sheet->Command5, Qt::Key_Return);
+        QVERIFY(rig.screens.Sheet() == nullptr);
+        QVERIFY(rig.table()->isEnabled());
+    }
+
     void matchEndGoesBackToAFreshStartupWindow() {
         Rig rig;
         rig.WriteOpponents({"Ako", "Bun", "Chie"});
@@ -161,6 +189,8 @@ private slots:
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
         Click(rig.table()->Command4[0]);
         QPointer<TableWindow> table(rig.table());
+        Click(rig.screens.Sheet()->Command1);
+        QTRY_VERIFY(rig.screens.Sheet()->Command5->isEnabled());
         Click(rig.screens.Sheet()->Command5);
 
         const std::vector<std::string> texts = rig.dialogs.Texts();

@@ -429,6 +429,32 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->cmdLN[1]));
     }
 
+    // The summary shows the list's current entry however it became current: by a click, by the
+    // arrow keys or by Home and End. Load then opens the player whose summary is on screen.
+    void summaryFollowsTheCurrentEntryChosenByKeys() {
+        WritePlayerFile("Hana", kTrue, {1, 0, 0, 0});
+        WritePlayerFile("Mio", kFalse, {0, 2, 0, 0});
+        WritePlayerFile("Sora", kFalse, {0, 0, 3, 0});
+        StartupWindow* w = OpenActive();
+        QTest::keyClick(w->cmdLN[0], Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);  // "Load"
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->FilPlayer));
+        ClickEntry(w->FilPlayer, QStringLiteral("Hana"));
+        QVERIFY(w->lblSetsumei->text().startsWith(QStringLiteral("Hana:")));
+        QTest::keyClick(w->FilPlayer, Qt::Key_Down);
+        QCOMPARE(w->FilPlayer->currentItem()->text(), QStringLiteral("Mio"));
+        QVERIFY2(w->lblSetsumei->text().startsWith(QStringLiteral("Mio:")), qPrintable(w->lblSetsumei->text()));
+        QTest::keyClick(w->FilPlayer, Qt::Key_End);
+        QVERIFY(w->lblSetsumei->text().startsWith(QStringLiteral("Sora:")));
+        QVERIFY(w->lblSetsumei->text().endsWith(QStringLiteral("三位:3\r\n四位:0")));
+        QTest::keyClick(w->FilPlayer, Qt::Key_Up);
+        QVERIFY(w->lblSetsumei->text().startsWith(QStringLiteral("Mio:")));
+        // Mio has no match in progress: Load goes on to a new match for the player on screen.
+        Click(w->cmdLoadPlyFile);
+        QVERIFY(w->FraEnemy->isVisible());
+        QCOMPARE(rig->game.Match.Player.Name, std::string("Mio"));
+    }
+
     // Names copied from Windows are code page 932 bytes, which are no UTF-8: an entry is used by
     // its file name's bytes, not by the text it shows.
     void fileNamesThatAreNotUtf8AreUsedByTheirBytes() {

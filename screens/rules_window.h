@@ -1,0 +1,22 @@
+// "遊び方": the rules of the game as it plays them, with the keys of the table, in a window of its
+// own that F1 opens from any of the game's windows. It takes no part in the game: reading it
+// changes nothing at the table.
+#pragma once
+
+#include <QWidget>
+
+class QTextBrowser;
+
+namespace pelmora::screens {
+
+class RulesWindow final : public QWidget {
+public:
+    RulesWindow();
+
+    QTextBrowser* text = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace pelmora::screens

@@ -1,0 +1,229 @@
+// Playing at the table with the keyboard alone: the focus at the start of the human's turn, the
+// arrow keys between the hand's cards, Space and Return, the digit keys for the slots, the keys of
+// "カード" and "ドボン", the suit choice after a J, and F1 for the rules. Every key goes through the
+// same human operations as a click, so the tests check what the game did.
+#include <QGroupBox>
+#include <QLabel>
+#include <QTextBrowser>
+
+#include "screens/score_sheet.h"
+#include "screens/startup_window.h"
+#include "screens/table_window.h"
+#include "screens/rules_window.h"
+#include "screens_rig.h"
+
+using namespace pelmora;
+using namespace pelmora::screens;
+using namespace pelmora::screens::testing;
+using pelmora::testing::C;
+using pelmora::testing::Pile;
+
+class KeyboardPlayTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Rig> rig;
+
+    TableWindow* Table() const { return rig->table(); }
+    QWidget* Focus() const { return QApplication::focusWidget(); }
+
+    // The human holds `hand` on S5; the opponents hold hearts and diamonds that fit neither S5 nor
+    // anything the human plays here, and draw from a deck of the same.
+    void Deal(const CardStack& hand) {
+        rig->SetCards(hand, C("S5"), Pile({"H3", "D4"}), Pile({"H6", "D7"}), Pile({"HQ", "DK"}),
+                      Pile({"H2", "D3", "H4", "D6", "H7", "D8", "HK", "DQ"}));
+    }
+
+    void Activate() {
+        Table()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Table()));
+    }
+
+    // Holds the hand's card names, slot by slot.
+    std::vector<std::string> HandNames() const {
+        std::vector<std::string> names;
+        const CardStack& hand = rig->game.Match.Player.Hand;
+        for (int k = 1; k <= hand.Size(); ++k) names.push_back(hand.Cards(k).SuitMark + hand.Cards(k).RankMark);
+        return names;
+    }
+
+private slots:
+    void init() {
+        rig = std::make_unique<Rig>();
+        rig->StartMatch();
+        Activate();
+    }
+    void cleanup() { rig.reset(); }
+
+    void newRoundFocusesTheFirstCard() {
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+    }
+
+    // A pending draw with 2s in the hand: only the 2s are enabled, and the focus is on the first of
+    // them, never on a disabled card.
+    void pendingDrawFocusesTheFirstTwo() {
+        Deal(Pile({"S9", "HK", "C2", "D2"}));
+        rig->game.Match.PendingDraw = 2;
+        rig->game.RunTurns();
+        QCOMPARE(rig->dialogs.Texts().back(), std::string("2を出してください。"));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QTest::keyClick(Focus(), Qt::Key_Right);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[3]));
+        QTest::keyClick(Focus(), Qt::Key_Right);  // round to the first enabled card: the first 2
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QTest::keyClick(Focus(), Qt::Key_1);  // a disabled slot takes no key
+        QCOMPARE(rig->game.Match.Player.Hand.Size(), 4);
+    }
+
+    void arrowsWalkTheHandAndSpacePlays_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void arrowsWalkTheHandAndSpacePlays() {
+        QFETCH(int, key);
+        Deal(Pile({"HK", "S9", "C8"}));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QTest::keyClick(Focus(), Qt::Key_Left);  // from the first card round to the last
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QTest::keyClick(Focus(), Qt::Key_Right);
+        QTest::keyClick(Focus(), Qt::Key_Right);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[1]));
+        // A card that does not fit is refused as a click would be; the focus stays.
+        QTest::keyClick(Focus(), Qt::Key_Left);
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
+        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QTest::keyClick(Focus(), Qt::Key_Right);
+        QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
+        // S9 was played; the opponents drew, and the human's next turn starts on the first card.
+        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
+        QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "C8"}));
+        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+    }
+
+    void digitsPlayTheirSlots_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("slot");  // 0 for a key that plays nothing
+        QTest::newRow("1 plays slot 1") << int(Qt::Key_1) << 1;
+        QTest::newRow("9 plays slot 9") << int(Qt::Key_9) << 9;
+        QTest::newRow("0 plays slot 10") << int(Qt::Key_0) << 10;
+    }
+    void digitsPlayTheirSlots() {
+        QFETCH(int, key);
+        QFETCH(int, slot);
+        CardStack hand = Pile({"HK", "DK", "HQ", "DQ", "H7", "D7", "H6", "D6", "H4", "D4", "H3"});
+        hand.Cards(slot) = C("S9");
+        Deal(hand);
+        QTest::keyClick(Table(), static_cast<Qt::Key>(key));
+        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
+        QCOMPARE(rig->game.Match.Player.Hand.Size(), 10);
+    }
+
+    void digitsOfRefusedAndEmptySlots() {
+        Deal(Pile({"HK", "S9"}));
+        QTest::keyClick(Table(), Qt::Key_1);
+        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QTest::keyClick(Table(), Qt::Key_5);  // no card in slot 5
+        QTest::keyClick(Table(), Qt::Key_0);
+        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
+        QCOMPARE(rig->game.Match.Top.RankMark, std::string("5"));
+    }
+
+    void altCDraws() {
+        Deal(Pile({"HK", "DK"}));
+        rig->game.Match.Deck = Pile({"C9", "H3", "D4", "H6"});
+        QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "DK", "C9"}));
+        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+        // The captions stay as they were.
+        QCOMPARE(Table()->cmdcard->text(), QStringLiteral("カード"));
+        QCOMPARE(Table()->cmdDobon->text(), QStringLiteral("ドボン"));
+    }
+
+    // Alt+D calls Dobon in the pause after an opponent's play, as "ドボン" would; while the button
+    // is disabled the key does nothing.
+    void altDCallsDobonOnlyWhileTheButtonIsOn() {
+        Deal(Pile({"H3"}));
+        rig->game.Match.Deck = Pile({"D4", "H6", "D8", "HK"});  // the card drawn below makes 3 + 4
+        QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier);
+        QVERIFY(rig->dialogs.messages.empty());
+        QVERIFY(Table()->lblSysmsg->text() != QStringLiteral("ドボンできません"));
+        // The human draws D4; opponent 0 plays S7 on S5; the human's 3 + 4 add up to 7.
+        rig->game.Match.Enemies[0].Hand = Pile({"S7", "HK"});
+        rig->scriptedPause.Then([this] { QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier); });
+        QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);  // draws and passes
+        QVERIFY(rig->screens.Sheet());
+        QCOMPARE(rig->dialogs.Texts().front(), std::string("TaroがAkoにドボン上がり！"));
+    }
+
+    void suitChoiceTakesArrowsSpaceAndDigits_data() {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("suit");
+        QTest::newRow("Space on the first") << QList<int>{Qt::Key_Space} << 0;
+        QTest::newRow("right, right, Space") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Space} << 2;
+        QTest::newRow("left goes round") << QList<int>{Qt::Key_Left, Qt::Key_Return} << 3;
+        QTest::newRow("2") << QList<int>{Qt::Key_2} << 1;
+        QTest::newRow("4") << QList<int>{Qt::Key_4} << 3;
+    }
+    void suitChoiceTakesArrowsSpaceAndDigits() {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, suit);
+        Deal(Pile({"SJ", "HK"}));
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        QVERIFY(Table()->fraColor->isVisible());
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->cmdColor[0]));
+        for (int key : keys) QTest::keyClick(Focus() ? Focus() : Table(), static_cast<Qt::Key>(key));
+        QVERIFY(!Table()->fraColor->isVisible());
+        QCOMPARE(rig->game.Match.Top.Suit, std::int16_t(suit));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+    }
+
+    // Keys 5..9 and 0 name no suit; while the suit is open the cards take no digit either.
+    void suitChoiceIgnoresOtherDigits() {
+        Deal(Pile({"SJ", "HK", "S3"}));
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        for (Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_9}) QTest::keyClick(Table(), key);
+        QVERIFY(Table()->fraColor->isVisible());
+        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
+    }
+
+    // During the opponents' turns no card, no "カード" and no hidden suit button holds the focus.
+    void noDisabledOrHiddenButtonHoldsTheFocus() {
+        Deal(Pile({"S9", "HK"}));
+        QWidget* during = nullptr;
+        rig->scriptedPause.Then([&] { during = Focus(); });
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        QVERIFY(during == nullptr || (during->isVisible() && during->isEnabled()));
+    }
+
+    void f1OpensTheRulesFromEveryWindow() {
+        QTest::keyClick(Table(), Qt::Key_F1);
+        RulesWindow* rules = rig->screens.Rules();
+        QVERIFY(rules && rules->isVisible());
+        QCOMPARE(rules->windowTitle(), QStringLiteral("遊び方"));
+        QVERIFY(rules->text->toPlainText().contains(QStringLiteral("ドボン")));
+        rules->close();
+        QVERIFY(!rules->isVisible());
+
+        // The score sheet, while the table is disabled.
+        Deal(Pile({"S9"}));
+        QTest::keyClick(Focus(), Qt::Key_Space);
+        ScoreSheet* sheet = rig->screens.Sheet();
+        QVERIFY(sheet);
+        QTest::keyClick(sheet, Qt::Key_F1);
+        QVERIFY(rig->screens.Rules()->isVisible());
+        rig->screens.Rules()->close();
+
+        rig->screens.ShowStartup();
+        QTest::keyClick(rig->screens.Startup(), Qt::Key_F1);
+        QVERIFY(rig->screens.Rules()->isVisible());
+        QTest::keyClick(rig->screens.Rules(), Qt::Key_Escape);  // closes with Escape
+        QVERIFY(!rig->screens.Rules()->isVisible());
+    }
+};
+
+PELMORA_SCREENS_TEST_MAIN(KeyboardPlayTest)
+#include "keyboard_play_test.moc"

@@ -167,6 +167,8 @@ private slots:
         rig.screens.EnableTable(false);
         QVERIFY(!t->isVisible());
 
+        Click(rig.screens.Sheet()->Command1);
+        QTRY_VERIFY(rig.screens.Sheet()->Command5->isEnabled());
         Click(rig.screens.Sheet()->Command5);
         QVERIFY(t->isVisible());  // play goes on: the round ended in that pause
         QCOMPARE(rig.game.QuitRequested, kTrue);

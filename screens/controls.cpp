@@ -32,6 +32,8 @@ void SetFaceColor(QPushButton* button, std::int32_t value) {
     const QColor face = ColorOf(value, QApplication::palette(button));
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
                                          "border: 1px solid #707070; padding: 0px; }"
+                                         // The card or suit in focus is the one a key plays.
+                                         "QPushButton:focus { border: 2px solid #1e50c8; }"
                                          "QPushButton:pressed { border: 2px inset #707070; }"
                                          "QPushButton:disabled { color: #8a8a8a; }")
                               .arg(face.name()));

@@ -1,5 +1,6 @@
 #include "screens/rules_window.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -44,6 +45,11 @@ RulesWindow::RulesWindow() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text);
     setFocusProxy(text);
+}
+
+void RulesWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (onClosed) onClosed();
 }
 
 void RulesWindow::keyPressEvent(QKeyEvent* event) {

@@ -3,6 +3,8 @@
 // changes nothing at the table.
 #pragma once
 
+#include <functional>
+
 #include <QWidget>
 
 class QTextBrowser;
@@ -14,8 +16,11 @@ public:
     RulesWindow();
 
     QTextBrowser* text = nullptr;
+    // Runs when the window has been closed (the keys go back to the window it was opened from).
+    std::function<void()> onClosed;
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 

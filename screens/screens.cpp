@@ -46,7 +46,13 @@ void Screens::ShowRules() {
         QRect area = QRect(QPoint(0, 0), rules_->size());
         if (const QScreen* screen = QGuiApplication::primaryScreen()) area.moveCenter(screen->availableGeometry().center());
         widgets::PlaceOnScreen(rules_, area.topLeft());
+        // Without a window manager nothing else would take the keys back when the rules close.
+        rules_->onClosed = [this] {
+            QWidget* back = beforeRules_.data();
+            if (back && back->isVisible() && back->isEnabled()) back->activateWindow();
+        };
     }
+    if (QWidget* active = QApplication::activeWindow(); active && active != rules_.data()) beforeRules_ = active;
     rules_->show();
     rules_->raise();
     rules_->activateWindow();

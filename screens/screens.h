@@ -105,6 +105,7 @@ private:
     QPointer<StartupWindow> startup_;
     QPointer<AboutPanel> about_;
     QPointer<RulesWindow> rules_;
+    QPointer<QWidget> beforeRules_;  // the window F1 was pressed in
     std::vector<QPointer<QWidget>> retired_;
     bool hiddenForQuit_ = false;
     bool tableShown_ = false;  // the table window has been shown since it was opened

@@ -218,10 +218,14 @@ private slots:
         rig->screens.Rules()->close();
 
         rig->screens.ShowStartup();
+        rig->screens.Startup()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(rig->screens.Startup()));
         QTest::keyClick(rig->screens.Startup(), Qt::Key_F1);
         QVERIFY(rig->screens.Rules()->isVisible());
         QTest::keyClick(rig->screens.Rules(), Qt::Key_Escape);  // closes with Escape
         QVERIFY(!rig->screens.Rules()->isVisible());
+        // The keys go back to the window F1 was pressed in.
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(rig->screens.Startup()));
     }
 };
 

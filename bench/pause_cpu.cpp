@@ -99,6 +99,6 @@ int main(int argc, char* argv[]) {
     const double cpu = CpuSeconds() - cpuStart;
     const double percent = 100.0 * cpu / waited;
     std::printf("pause_cpu: %.2f s of opponents' turns with %d ms pauses: %.3f s CPU = %.2f %% of one core (limit %.2f %%)\n",
-                waited, game.TurnInterval, cpu, percent, limit);
+                waited, game.TurnInterval(), cpu, percent, limit);
     return percent <= limit ? 0 : 1;
 }

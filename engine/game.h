@@ -12,6 +12,15 @@
 // table it draws on, the message boxes, the random source, the pause after an opponent's turn and
 // the program folder. The human's input enters through the Player* operations, the close request
 // and the score sheet's close decision; the window, the tests and the simulator's bot all call them.
+//
+// Where the members live:
+//   engine/game.cpp        construction and the collaborators
+//   engine/rules.cpp       the table rules: drawing, playing, the next seat, naming a suit, dealing,
+//                          a card's effect, taking a pending draw, showing the hands
+//   engine/round_flow.cpp  the round flow: the turn loop, the human's Player* operations, leaving
+//                          the table and resuming a saved match
+//   engine/scoring.cpp     scoring a round, the score sheet's close decision and the match end
+//   opponents/opponent_turn.cpp  an opponent's turn (EnemyTurn), a free function using the rules
 #pragma once
 
 #include <array>
@@ -46,7 +55,10 @@ public:
     std::int16_t DobonCalled = kFalse;  // a call on the card just played waits for the pause to end
     std::int16_t DobonBy = 0;           // the seat that made that call
     std::int16_t QuitRequested = kFalse;  // the table window was closed; save at the next check
-    int TurnInterval = 1000;            // ms of the pause after each opponent's turn
+
+    // The ms of the pause after each opponent's turn; the table window's speed menu sets it.
+    int TurnInterval() const { return turnInterval_; }
+    void SetTurnInterval(int ms) { turnInterval_ = ms; }
 
     // --- Table rules.
     // Draws the deck's first card into the hand; refills an empty deck from the shuffled discard
@@ -70,11 +82,12 @@ public:
     // table; a call is scored when the wait ends. A request to leave is served at each opponent's
     // turn and at the human's. A Turn that is no seat is taken as the human's turn.
     void RunTurns();
-    // A click on the human's card at slot `index` (play true): refused with a message when it does
-    // not fit; otherwise played with its effect, the opponents may call Dobon on it, and the turn
-    // passes (after a J, once a suit is named). play false is a pass. A slot without a card does
-    // nothing.
-    void PlayerPlay(int index, bool play);
+    // A click on the human's card at slot `index`: refused with a message when it does not fit;
+    // otherwise played with its effect, the opponents may call Dobon on it, and the turn passes
+    // (after a J, once a suit is named). A slot without a card does nothing.
+    void PlayerPlay(int index);
+    // The human's turn ends without a card played; the opponents move on.
+    void PlayerPass();
     // "カード": draws one card (nothing at 20 cards) and passes.
     void PlayerDraw();
     // "ドボン" during the pause after an opponent's play: calls on that opponent's card when the
@@ -133,6 +146,7 @@ private:
     std::function<double()> clock_;
     GameEvents* events_ = nullptr;
     bool running_ = false;
+    int turnInterval_ = 1000;
 
     // The human's turn ends without a card played: clears the system message, redraws the hand and
     // hands the turn on.

@@ -62,7 +62,7 @@ void Game::RunTurns() {
             }
 
             // The human may call Dobon, change the speed or close the window while this waits.
-            pause_.Wait(TurnInterval);
+            pause_.Wait(turnInterval_);
 
             if (DobonCalled != kFalse) {
                 DobonCalled = kFalse;
@@ -114,13 +114,13 @@ void Game::PassTurn() {
     Match.Turn = static_cast<std::int16_t>(NextTurn(Match.Turn));
 }
 
-void Game::PlayerPlay(int index, bool play) {
+void Game::PlayerPass() {
+    PassTurn();
+    RunTurns();
+}
+
+void Game::PlayerPlay(int index) {
     MatchData& m = Match;
-    if (!play) {
-        PassTurn();
-        RunTurns();
-        return;
-    }
     if (index < 1 || index > m.Player.Hand.Size()) return;  // no card in that slot
     if (!CanPlay(m.Player.Hand.Cards(index))) {
         view_.SetSysMsg("そのカードは出せません");
@@ -197,7 +197,7 @@ void Game::PlayerDraw() {
         if (drawn) card = m.Player.Hand.Cards(m.Player.Hand.Size());
         events_->OnDraw(kHumanSeat, card, std::nullopt);
     }
-    PlayerPlay(0, false);
+    PlayerPass();
 }
 
 void Game::PlayerDobon() {

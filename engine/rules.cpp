@@ -50,11 +50,6 @@ int HandCountOf(const MatchData& match, int seat) {
     return 0;
 }
 
-Game::Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
-           std::function<double()> clock)
-    : view_(view), dialogs_(dialogs), random_(random), pause_(pause), folders_(std::move(folders)),
-      clock_(std::move(clock)) {}
-
 bool Game::DrawCard(CardStack& hand) {
     if (hand.Count >= kHandLimit) return false;
     if (Match.Deck.Size() == 0) {

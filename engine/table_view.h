@@ -11,7 +11,9 @@
 
 namespace pelmora {
 
-// The texts ScoreRound writes into the score sheet, by seat (3 is the human).
+// The texts ScoreRound writes into the score sheet, by seat (3 is the human). The field names follow
+// the sheet's labels: Kihon (基本) is base, Gokei (合計) total; records/records.h lists the other
+// romanised names.
 struct ScoreSheetTexts {
     std::array<std::string, 4> Name;     // lblName
     std::array<std::string, 4> Kihon;    // lblKihon: base points

@@ -47,7 +47,7 @@ bool HumanSeatBot::Act() {
         // On a 2 every 2 fits; a damaged match may put another card under the pending draw.
         for (int k = 1; k <= ShownSlots(hand); ++k) {
             if (hand.Cards(k).Rank != 2 || !game_.CanPlay(hand.Cards(k))) continue;
-            game_.PlayerPlay(k, true);
+            game_.PlayerPlay(k);
             return true;
         }
         return false;
@@ -62,7 +62,7 @@ bool HumanSeatBot::Act() {
     SetPreference(lastStrategy_, self_);
     const int index = SearchCard(hand, self_.Preference, m.Top);
     // A card beyond the shown slots (only a damaged hand holds more than 20) cannot be clicked.
-    if (index > 0 && index <= ShownSlots(hand)) game_.PlayerPlay(index, true);
+    if (index > 0 && index <= ShownSlots(hand)) game_.PlayerPlay(index);
     else game_.PlayerDraw();
     return true;
 }

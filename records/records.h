@@ -3,6 +3,21 @@
 // the fields are part of the file formats and never change.
 //
 // Seats: 0, 1, 2 are the opponents (left, top, right of the table), 3 is the human.
+//
+// Some names in the records and on the windows are romanised Japanese words, kept because the files
+// and the windows' layouts have always used them:
+//   Serifu    台詞  an opponent's speech line; lblSerifu shows the last one at the table
+//   Kihon     基本  base: a hand's points before the J multiplier (lblKihon on the score sheet)
+//   Gokei     合計  total: a round's points on the score sheet, the hand's sum at the table
+//   Tensuu    点数  points: the score sheet (Frmtensuu) and its table of the round (fraTensuu)
+//   Konkai    今回  this time: the frame of the round's lines that scrolls away (fraKonkai)
+//   Nokori    残り  left: the number of cards left in the deck (lblNokori)
+//   Teban     手番  whose turn it is: the turn marks beside the opponents (pctTeban)
+//   Ba        場    the table: the card on the table (pctBa, cmdBa; cmdBab the previous one)
+//   Hayai     速い  fast: the speed menu's items (hayai)
+//   Setsumei  説明  explanation: the start-up screen's instruction line (lblSetsumei)
+//   Shashin   写真  photo: the editor's face-picture button (cmdShashin)
+//   Dobon     ドボン the call that ends a round: a hand adding up to the card on the table
 #pragma once
 
 #include <array>

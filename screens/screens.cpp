@@ -159,7 +159,7 @@ void Screens::OpenTable() {
     widgets::PlaceOnScreen(table_, QPoint(Px(1995), Px(1935)));
     tableShown_ = false;
     // The turn speed lives as long as the window: a new window starts at its design interval.
-    game_->TurnInterval = 1000;
+    game_->SetTurnInterval(1000);
     if (pause_) pause_->UseTimer(table_->timTurn);
     hiddenForQuit_ = false;
 }

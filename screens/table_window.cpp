@@ -157,7 +157,7 @@ void TableWindow::BuildSlots() {
     }
     for (int s = 0; s < kSlots; ++s) {
         connect(Command4[static_cast<std::size_t>(s)], &QPushButton::clicked, this,
-                [this, s] { game_.PlayerPlay(s + 1, true); });
+                [this, s] { game_.PlayerPlay(s + 1); });
     }
 }
 
@@ -283,7 +283,7 @@ void TableWindow::SetSpeed(int item) {
     const int interval = kSpeedIntervals[static_cast<std::size_t>(item)];
     // A pause that is running starts over with the new interval.
     timTurn->setInterval(interval);
-    game_.TurnInterval = interval;
+    game_.SetTurnInterval(interval);
 }
 
 void TableWindow::CloseByProgram() {

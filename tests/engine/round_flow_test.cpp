@@ -53,7 +53,7 @@ protected:
 TEST_F(RoundFlowTest, ACardThatDoesNotFitIsRefusedAndTheHumanPlaysOn) {
     SetTable("S3", Pile({"H4", "S5"}));
     const MatchData before = rig.match();
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.match(), before);
     EXPECT_EQ(rig.view.calls, std::vector<std::string>{"SetSysMsg そのカードは出せません"});
 }
@@ -70,7 +70,7 @@ class HumanEffectTest : public RoundFlowTest, public ::testing::WithParamInterfa
 
 TEST_P(HumanEffectTest, TheHumansCardDecidesWhoMovesNextAndWhatTheMessageSays) {
     SetTable("S3", Pile({GetParam().card, "H4"}));
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     const int sysMsg = rig.view.Find("SetSysMsg");
     ASSERT_GE(sysMsg, 0);
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(sysMsg)], std::string("SetSysMsg ") + GetParam().message);
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Ranks, HumanEffectTest,
 
 TEST_F(RoundFlowTest, AnAceGivesTheHumanTheNextTurnAtOnce) {
     SetTable("S3", Pile({"SA", "H4"}));
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.match().Turn, kHumanSeat);
     EXPECT_EQ(rig.match().PlayAgain, kFalse);
     EXPECT_EQ(Count("ShowTurnMark"), 0);
@@ -99,7 +99,7 @@ TEST_F(RoundFlowTest, AnAceGivesTheHumanTheNextTurnAtOnce) {
 TEST_F(RoundFlowTest, TheHumansTwoOnAPendingDrawPassesOnTwoCardsNotDouble) {
     SetTable("C2", Pile({"H2", "S9"}));
     rig.match().PendingDraw = 4;
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     // Opponent 0 holds no 2 and takes what is owed: the count starts its line.
     EXPECT_GE(rig.view.Find("ShowTurnMark 0 blue"), 0);
     EXPECT_GE(rig.view.Find("SetSerifu Ako:\r\n2a3"), 0);
@@ -167,12 +167,23 @@ TEST_F(RoundFlowTest, AResumedMatchAtAnOpponentsTurnLetsTheOpponentsMoveFirst) {
 
 TEST_F(RoundFlowTest, EveryPauseLastsTheTurnInterval) {
     SetTable("S3", Pile({"S9", "H4"}));
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.pause.waits, (std::vector<int>{1000, 1000, 1000}));
-    rig.game.TurnInterval = 800;
+    rig.game.SetTurnInterval(800);
     rig.pause.waits.clear();
     rig.game.PlayerDraw();
     EXPECT_EQ(rig.pause.waits, (std::vector<int>{800, 800, 800}));
+}
+
+TEST_F(RoundFlowTest, APassKeepsTheHandAndTheDeckAndTheOpponentsMoveOn) {
+    SetTable("S3", Pile({"H4", "S5"}));
+    const CardStack hand = rig.match().Player.Hand;
+    rig.game.PlayerPass();
+    EXPECT_EQ(rig.match().Player.Hand, hand);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(rig.view.Find("ShowTurnMark"))], "ShowTurnMark 0 red");
+    EXPECT_EQ(rig.pause.waits, (std::vector<int>{1000, 1000, 1000}));
+    EXPECT_EQ(rig.match().Turn, kHumanSeat);
+    EXPECT_EQ(rig.view.sysMsg, "あなたの番です");
 }
 
 TEST_F(RoundFlowTest, DrawingWithTwentyCardsPassesTheTurnAllTheSame) {
@@ -202,7 +213,7 @@ TEST_F(RoundFlowTest, OpponentsCallDobonOnTheHumansCardInSeatOrder) {
     std::vector<std::size_t> callsAtMessage;
     rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
 
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
 
     EXPECT_EQ(rig.random.taken, 2) << "opponent 0 rolled first";
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Chie:c13", "ChieがTaroにドボン上がり!"}));
@@ -222,7 +233,7 @@ TEST_F(RoundFlowTest, ADobonOnTheHumansLastCardWinsOverGoingOut) {
     SetTable("S3", Pile({"S7"}));
     rig.match().Enemies[1].Hand = Pile({"H7"});
     rig.match().Enemies[1].Carelessness = 0;
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Bun:b13", "BunがTaroにドボン上がり!"}));
     EXPECT_EQ(rig.view.sheet.Dobon[3], "×3");
     EXPECT_EQ(rig.view.sheet.Gokei[3], "0");
@@ -233,7 +244,7 @@ TEST_F(RoundFlowTest, AJAsTheHumansLastCardEndsTheRoundWithoutASuit) {
     SetTable("S3", Pile({"SJ"}));
     std::vector<std::size_t> callsAtMessage;
     rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"Taroの勝利！"});
     EXPECT_EQ(Count("ShowSuitChoice"), 0);
     const std::vector<std::string> expected{
@@ -247,7 +258,7 @@ TEST_F(RoundFlowTest, AJAsTheHumansLastCardEndsTheRoundWithoutASuit) {
 
 TEST_F(RoundFlowTest, AJAsksForASuitAndTheChosenSuitLiesOnTheTable) {
     SetTable("S3", Pile({"SJ", "H4"}));
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     EXPECT_TRUE(rig.view.suitChoiceShown);
     EXPECT_EQ(rig.view.sysMsg, "変えたい色を選んでください。");
     EXPECT_EQ(rig.view.calls.back(), "ShowSuitChoice true");
@@ -264,7 +275,7 @@ TEST_F(RoundFlowTest, AJAsksForASuitAndTheChosenSuitLiesOnTheTable) {
 
 TEST_F(RoundFlowTest, ASuitOutsideTheFourIsIgnored) {
     SetTable("S3", Pile({"SJ", "H4"}));
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
     const MatchData before = rig.match();
     rig.view.calls.clear();
     rig.game.PlayerChooseSuit(4);
@@ -443,7 +454,7 @@ TEST_F(RoundFlowTest, ClosingAtTheHumansTurnSavesAtOnce) {
 TEST_F(RoundFlowTest, ClosingDuringAPauseCompletesTheOpponentsTurnThenSaves) {
     SetTable("S3", Pile({"S9", "H4"}));
     rig.pause.Then([&] { rig.game.RequestClose(); });
-    rig.game.PlayerPlay(1, true);
+    rig.game.PlayerPlay(1);
 
     EXPECT_EQ(rig.pause.cancels, 1);
     EXPECT_EQ(Count("ShowTurnMark"), 1) << "no further opponent moves";

@@ -130,7 +130,7 @@ private slots:
         Rig rig(Rig::PauseKind::EventLoop);
         DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
         TableWindow* t = rig.table();
-        rig.game.TurnInterval = 200;
+        rig.game.SetTurnInterval(200);
         bool closedDuringPause = false;
         QTimer::singleShot(50, t, [&] {
             closedDuringPause = rig.turnPause.Waiting();
@@ -183,7 +183,7 @@ private slots:
         Rig rig(Rig::PauseKind::EventLoop);
         DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
         TableWindow* t = rig.table();
-        rig.game.TurnInterval = 5000;
+        rig.game.SetTurnInterval(5000);
         int pausesStarted = 0;
         QTimer::singleShot(0, t, [&] { Click(t->Command4[0]); });
         QTimer::singleShot(50, t, [&] {

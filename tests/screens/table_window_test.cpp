@@ -248,13 +248,13 @@ private slots:
         // A fresh window: "ふつう" is checked while the pause lasts the design interval.
         QVERIFY(t->hayai[1]->isChecked());
         QVERIFY(!t->hayai[0]->isChecked() && !t->hayai[2]->isChecked());
-        QCOMPARE(rig->game.TurnInterval, 1000);
+        QCOMPARE(rig->game.TurnInterval(), 1000);
         QCOMPARE(t->timTurn->interval(), 1000);
         QVERIFY(!t->timTurn->isActive());
         const int expected[3] = {800, 1200, 1600};
         for (int i : {0, 2, 1}) {
             t->hayai[static_cast<std::size_t>(i)]->trigger();
-            QCOMPARE(rig->game.TurnInterval, expected[i]);
+            QCOMPARE(rig->game.TurnInterval(), expected[i]);
             for (int j = 0; j < 3; ++j) QCOMPARE(t->hayai[static_cast<std::size_t>(j)]->isChecked(), i == j);
         }
         QCOMPARE(t->menuBar()->actions().size(), 3);

@@ -54,7 +54,7 @@ bool HumanSeatBot::Act() {
     }
 
     if (ShownSlots(hand) > 0 && Fumble(fumbles_.misplayPercent)) {
-        game_.PlayerPlay(1 + PickBelow(game_.Rng(), ShownSlots(hand)), true);
+        game_.PlayerPlay(1 + PickBelow(game_.Rng(), ShownSlots(hand)));
         return true;
     }
 

@@ -73,6 +73,11 @@ public:
     int NextTurn(int seat);
     // Names the suit after a J: Top takes the suit and its colour; returns the suit's name.
     std::string SetSuit(int suit);
+    // Seat 0..3 takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
+    // Returns the number that was owed.
+    int TakePendingDraw(int seat);
+    // Shows every opponent's hand face up, as at the end of a round.
+    void RevealOpponentHands();
     // Builds, shuffles and deals a round and shows it with the human to move.
     void StartRound();
 
@@ -96,8 +101,6 @@ public:
     // A suit button after the human's J: names suit 0..3 and passes the turn; any other value does
     // nothing.
     void PlayerChooseSuit(int suit);
-    // The human takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
-    void TakePendingDraw();
     // When `flag` is set: clears it, writes the player file and the saved match, and closes the
     // table, which ends the program; returns true then. When a file cannot be written the program
     // does not end (the match would be lost): the table stays and false is returned.

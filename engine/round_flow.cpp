@@ -27,9 +27,6 @@ private:
     bool before_;
 };
 
-// The number of the human's card buttons that show a card.
-int ShownSlots(const CardStack& hand) { return std::min(hand.Size(), kHandLimit); }
-
 }  // namespace
 
 void Game::RunTurns() {
@@ -44,10 +41,10 @@ void Game::RunTurns() {
         while (m.Turn != kHumanSeat) {
             if (CheckQuit(QuitRequested)) return;
             const int seat = m.Turn;
-            const EnemyData& opponent = m.Enemies[static_cast<std::size_t>(seat)];
+            const EnemyData& opponent = OpponentAt(m, seat);
             view_.SetSysMsg("");
             view_.SetDeckCount(std::to_string(m.Deck.Size()));
-            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
             view_.EnableDobon(false);
             view_.ShowTurnMark(seat, m.PendingDraw > 0);
 
@@ -56,7 +53,7 @@ void Game::RunTurns() {
             if (opponent.Hand.Size() == 0) {
                 // Going out wins over a Dobon called on that last card: the call is dropped.
                 dialogs_.Message(opponent.Name + "の勝利!", MessageIcon::None);
-                for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+                RevealOpponentHands();
                 ScoreRound(4, 0);
                 return;
             }
@@ -76,35 +73,21 @@ void Game::RunTurns() {
         // The human's turn.
         if (CheckQuit(QuitRequested)) return;
         if (m.PendingDraw > 0) {
-            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
             if (!view_.EnableTwos(m.Player.Hand)) {
                 // No 2 to answer with: the cards are taken and the turn passes at once.
-                TakePendingDraw();
+                TakePendingDraw(kHumanSeat);
                 PassTurn();
                 continue;
             }
             dialogs_.Message("2を出してください。", MessageIcon::None);
         } else {
-            view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand));
+            view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand.Size()));
         }
         view_.EnableDobon(false);
         view_.SetSysMsg("あなたの番です");
         view_.SetSerifu("");
         return;
-    }
-}
-
-void Game::TakePendingDraw() {
-    MatchData& m = Match;
-    const int owed = m.PendingDraw;
-    const int before = m.Player.Hand.Size();
-    // Draws beyond the first refused one are refused too; the pack bounds the loop.
-    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawCard(m.Player.Hand);
-    m.PendingDraw = 0;
-    if (events_) {
-        std::vector<Card> cards;
-        for (int k = before + 1; k <= m.Player.Hand.Size(); ++k) cards.push_back(m.Player.Hand.Cards(k));
-        events_->OnPendingDrawTaken(kHumanSeat, owed, cards);
     }
 }
 
@@ -131,40 +114,26 @@ void Game::PlayerPlay(int index) {
     view_.KeepPreviousTop();
     view_.ShowTopCard(m.Top);
 
+    // Whatever was pending, the human's 2 passes on two cards.
+    ApplyCardEffect(m, TwoDraw::kTwoCards);
     std::string message;
     switch (m.Top.Rank) {
-        case 1:
-            m.PlayAgain = kTrue;
-            message = LoadText(kTextPlayAgain);
-            break;
-        case 2:
-            // Whatever was pending, the human passes on two cards (an opponent doubles the count).
-            m.PendingDraw = 2;
-            break;
-        case 8:
-            m.Forward = Bool16(m.Forward == kFalse);
-            message = LoadText(kTextReverse);
-            break;
-        case 10:
-            m.SkipNext = kTrue;
-            message = LoadText(kTextSkip);
-            break;
-        case 11:
-            message = LoadText(kTextChooseSuit);
-            break;
-        default:
-            break;
+        case kAce: message = LoadText(kTextPlayAgain); break;
+        case kEight: message = LoadText(kTextReverse); break;
+        case kTen: message = LoadText(kTextSkip); break;
+        case kJack: message = LoadText(kTextChooseSuit); break;
+        default: break;
     }
     if (events_) events_->OnPlay(kHumanSeat, m.Top, std::nullopt, std::nullopt);
 
     // The opponents may call Dobon on the human's card; the card's effect stays set. The hand display
     // still shows the card just played until it is next redrawn.
     if (const int caller = FindDobonCaller(m, kHumanSeat, random_); caller >= 0) {
-        const EnemyData& opponent = m.Enemies[static_cast<std::size_t>(caller)];
+        const EnemyData& opponent = OpponentAt(m, caller);
         dialogs_.Message(opponent.Name + ":" + opponent.Serifu[kSerifuDobon], MessageIcon::None);
         dialogs_.Message(opponent.Name + "が" + m.Player.Name + "にドボン上がり!", MessageIcon::None);
         if (events_) events_->OnDobon(caller, kHumanSeat);
-        for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+        RevealOpponentHands();
         ScoreRound(kHumanSeat, caller);
         return;
     }
@@ -172,7 +141,7 @@ void Game::PlayerPlay(int index) {
     if (m.Player.Hand.Size() == 0) {
         // Gone out; a J as the last card names no suit.
         view_.ShowPlayerHand(m.Player.Hand);
-        for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
+        RevealOpponentHands();
         dialogs_.Message(m.Player.Name + "の勝利！", MessageIcon::None);
         ScoreRound(4, 0);
         return;
@@ -180,8 +149,8 @@ void Game::PlayerPlay(int index) {
 
     view_.SetSysMsg(message);
     view_.ShowPlayerHand(m.Player.Hand);
-    if (m.Top.Rank == 11) {
-        view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand));
+    if (m.Top.Rank == kJack) {
+        view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
         view_.ShowSuitChoice(true);
         return;  // the turn goes on in PlayerChooseSuit
     }
@@ -211,8 +180,8 @@ void Game::PlayerDobon() {
     DobonCalled = kTrue;
     DobonBy = kHumanSeat;
     if (events_) events_->OnDobon(kHumanSeat, m.Turn);
-    for (int s = 0; s < kOpponents; ++s) view_.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
-    dialogs_.Message(m.Player.Name + "が" + m.Enemies[static_cast<std::size_t>(m.Turn)].Name + "にドボン上がり！",
+    RevealOpponentHands();
+    dialogs_.Message(m.Player.Name + "が" + OpponentAt(m, m.Turn).Name + "にドボン上がり！",
                      MessageIcon::None);
 }
 

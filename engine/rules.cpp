@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/game_events.h"
@@ -24,6 +25,12 @@ void RestorePrintedSuit(Card& card) {
     if (suit == std::string_view::npos) return;
     card.Suit = static_cast<std::int16_t>(suit);
     card.SuitColor = SuitColorOf(static_cast<int>(suit));
+}
+
+// Doubles a pending draw, holding it at the largest 16-bit count rather than letting it turn
+// negative.
+std::int16_t Doubled(std::int16_t count) {
+    return static_cast<std::int16_t>(std::min(2 * static_cast<int>(count), 32767));
 }
 
 }  // namespace
@@ -45,9 +52,39 @@ const std::string& SuitName(int suit) {
 }
 
 int HandCountOf(const MatchData& match, int seat) {
-    if (seat == kHumanSeat) return match.Player.Hand.Size();
-    if (seat >= 0 && seat < kOpponents) return match.Enemies[static_cast<std::size_t>(seat)].Hand.Size();
-    return 0;
+    if (seat < 0 || seat > kHumanSeat) return 0;
+    return HandOf(match, seat).Size();
+}
+
+void ApplyCardEffect(MatchData& match, TwoDraw two) {
+    switch (match.Top.Rank) {
+        case kAce: match.PlayAgain = kTrue; break;
+        case kTwo: match.PendingDraw = two == TwoDraw::kDoubled ? Doubled(match.PendingDraw) : std::int16_t{2}; break;
+        case kEight: match.Forward = Bool16(match.Forward == kFalse); break;
+        case kTen: match.SkipNext = kTrue; break;
+        default: break;
+    }
+}
+
+int Game::TakePendingDraw(int seat) {
+    MatchData& m = Match;
+    CardStack& hand = HandOf(m, seat);
+    const int owed = m.PendingDraw;
+    const int before = hand.Size();
+    // A draw refused at 20 cards (or with both piles empty) is lost, and so would be every further
+    // one: the loop need not run past the pack's size.
+    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawCard(hand);
+    m.PendingDraw = 0;
+    if (events_) {
+        std::vector<Card> cards;
+        for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
+        events_->OnPendingDrawTaken(seat, owed, cards);
+    }
+    return owed;
+}
+
+void Game::RevealOpponentHands() {
+    for (int seat = 0; seat < kOpponents; ++seat) view_.RevealEnemyHand(seat, HandOf(Match, seat));
 }
 
 bool Game::DrawCard(CardStack& hand) {
@@ -137,12 +174,12 @@ void Game::ShowRound(bool newRound) {
     view_.SetDeckCount(std::to_string(m.Deck.Size()));
     for (int seat = 0; seat < kOpponents; ++seat) {
         view_.HideTurnMark(seat);
-        view_.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
-        view_.ShowFace(seat, m.Enemies[static_cast<std::size_t>(seat)]);
+        view_.ShowEnemyHand(seat, HandOf(m, seat));
+        view_.ShowFace(seat, OpponentAt(m, seat));
     }
     view_.ShowPlayerHand(m.Player.Hand);
     if (newRound) {
-        view_.EnablePlayer(kTrue, std::min(m.Player.Hand.Size(), kHandLimit));
+        view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand.Size()));
         view_.EnableDobon(false);
     }
     view_.ShowTopCard(m.Top);

@@ -26,4 +26,13 @@ const std::string& SuitName(int suit);
 // The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
 int HandCountOf(const MatchData& match, int seat);
 
+// What a 2 does to the pending draw: the human's 2 always leaves two cards owed; an opponent's 2
+// that answers a pending draw doubles what is owed.
+enum class TwoDraw { kTwoCards, kDoubled };
+
+// Applies the effect of the card on the table, just played by the seat to move: an ace gives it
+// another turn, a 2 sets the pending draw as `two` says, an 8 reverses the direction, a 10 skips the
+// next seat. A J's suit is named by its player afterwards; other ranks do nothing.
+void ApplyCardEffect(MatchData& match, TwoDraw two);
+
 }  // namespace pelmora

@@ -17,10 +17,10 @@ namespace {
 constexpr int kMaxPoints = 32767;
 
 int BasePoints(int rank) {
-    if (rank == 1) return 15;
-    if (rank >= 2 && rank <= 10) return rank;
-    if (rank == 11) return 20;
-    if (rank == 12 || rank == 13) return 10;
+    if (rank == kAce) return 15;
+    if (rank >= kTwo && rank <= kTen) return rank;
+    if (rank == kJack) return 20;
+    if (rank == kQueen || rank == kKing) return 10;
     return 0;
 }
 
@@ -36,7 +36,7 @@ HandPoints CountHand(const CardStack& hand) {
         result.base += BasePoints(rank);
         // Only a damaged hand holds more than four Js; the doubling stops where no 16-bit sum can
         // follow it.
-        if (rank == 11 && multiplier <= kMaxPoints) multiplier *= 2;
+        if (rank == kJack && multiplier <= kMaxPoints) multiplier *= 2;
     }
     result.multiplier = static_cast<int>(multiplier);
     result.points = Clamp16(static_cast<long long>(result.base) * multiplier);
@@ -72,19 +72,18 @@ void Game::ScoreRound(int loser, int winner) {
     // A Dobon names two seats; anything else is a round ended by going out.
     const bool dobon = loser >= 0 && loser <= kHumanSeat && winner >= 0 && winner <= kHumanSeat;
 
-    std::array<CardStack*, 4> hands{&m.Enemies[0].Hand, &m.Enemies[1].Hand, &m.Enemies[2].Hand, &m.Player.Hand};
     std::array<std::string, 4> names{m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name, m.Player.Name};
 
     // The 2 penalty: two cards per 2 held, for every seat but the caller of a Dobon. The cards drawn
     // for it are not examined.
     for (int seat = 0; seat <= kHumanSeat; ++seat) {
         if (dobon && seat == winner) continue;
-        CardStack& hand = *hands[static_cast<std::size_t>(seat)];
+        CardStack& hand = HandOf(m, seat);
         const int n = hand.Size();
         const int before = n;
         bool anyTwo = false;
         for (int k = 1; k <= n; ++k) {
-            if (hand.Cards(k).Rank != 2) continue;
+            if (hand.Cards(k).Rank != kTwo) continue;
             anyTwo = true;
             dialogs_.Message(names[static_cast<std::size_t>(seat)] + " ２があるので２枚ひきます。", MessageIcon::None);
             DrawCard(hand);
@@ -102,7 +101,7 @@ void Game::ScoreRound(int loser, int winner) {
     ScoreSheetTexts sheet;
     std::array<int, 4> points{};
     for (std::size_t seat = 0; seat < 4; ++seat) {
-        const HandPoints counted = CountHand(*hands[seat]);
+        const HandPoints counted = CountHand(HandOf(m, static_cast<int>(seat)));
         sheet.Name[seat] = names[seat];
         sheet.Kihon[seat] = std::to_string(counted.base);
         sheet.J[seat] = "×" + std::to_string(counted.multiplier);
@@ -165,7 +164,7 @@ void Game::EndMatch() {
             names[place] = m.Player.Name;
             m.Player.Placings[place] = AddSaturated(m.Player.Placings[place], 1);
         } else {
-            names[place] = m.Enemies[static_cast<std::size_t>(seat)].Name;
+            names[place] = OpponentAt(m, seat).Name;
         }
     }
     if (events_) events_->OnMatchEnd(ranking);

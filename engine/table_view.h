@@ -3,6 +3,7 @@
 // simulator. Each display operation is given what it shows, taken from the match record.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,10 @@
 #include "records/records.h"
 
 namespace pelmora {
+
+// The number of the human's card buttons that show a card for a hand of `cardCount` cards: only
+// these take clicks.
+inline int ShownSlots(int cardCount) { return std::clamp(cardCount, 0, kHandLimit); }
 
 // The texts ScoreRound writes into the score sheet, by seat (3 is the human). The field names follow
 // the sheet's labels: Kihon (基本) is base, Gokei (合計) total; records/records.h lists the other

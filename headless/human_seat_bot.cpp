@@ -1,22 +1,13 @@
 #include "headless/human_seat_bot.h"
 
-#include <algorithm>
-
 #include "headless/headless_table.h"
 #include "opponents/decisions.h"
 
 namespace pelmora::headless {
 
-namespace {
-
-// The number of the human's card buttons that show a card: only these take clicks.
-int ShownSlots(const CardStack& hand) { return std::min(hand.Size(), kHandLimit); }
-
-}  // namespace
-
 bool HeadlessTable::EnableTwos(const CardStack& hand) {
-    for (int k = 1; k <= ShownSlots(hand); ++k)
-        if (hand.Cards(k).Rank == 2) return true;
+    for (int k = 1; k <= ShownSlots(hand.Size()); ++k)
+        if (hand.Cards(k).Rank == kTwo) return true;
     return false;
 }
 
@@ -45,16 +36,16 @@ bool HumanSeatBot::Act() {
     if (m.PendingDraw > 0) {
         // The turn loop has already taken the cards when no 2 was shown: only the 2s take clicks.
         // On a 2 every 2 fits; a damaged match may put another card under the pending draw.
-        for (int k = 1; k <= ShownSlots(hand); ++k) {
-            if (hand.Cards(k).Rank != 2 || !game_.CanPlay(hand.Cards(k))) continue;
+        for (int k = 1; k <= ShownSlots(hand.Size()); ++k) {
+            if (hand.Cards(k).Rank != kTwo || !game_.CanPlay(hand.Cards(k))) continue;
             game_.PlayerPlay(k);
             return true;
         }
         return false;
     }
 
-    if (ShownSlots(hand) > 0 && Fumble(fumbles_.misplayPercent)) {
-        game_.PlayerPlay(1 + PickBelow(game_.Rng(), ShownSlots(hand)));
+    if (ShownSlots(hand.Size()) > 0 && Fumble(fumbles_.misplayPercent)) {
+        game_.PlayerPlay(1 + PickBelow(game_.Rng(), ShownSlots(hand.Size())));
         return true;
     }
 
@@ -62,7 +53,7 @@ bool HumanSeatBot::Act() {
     SetPreference(lastStrategy_, self_);
     const int index = SearchCard(hand, self_.Preference, m.Top);
     // A card beyond the shown slots (only a damaged hand holds more than 20) cannot be clicked.
-    if (index > 0 && index <= ShownSlots(hand)) game_.PlayerPlay(index);
+    if (index > 0 && index <= ShownSlots(hand.Size())) game_.PlayerPlay(index);
     else game_.PlayerDraw();
     return true;
 }

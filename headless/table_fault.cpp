@@ -4,14 +4,6 @@
 
 namespace pelmora::headless {
 
-namespace {
-
-const CardStack& HandOf(const MatchData& m, int seat) {
-    return seat == kHumanSeat ? m.Player.Hand : m.Enemies[static_cast<std::size_t>(seat)].Hand;
-}
-
-}  // namespace
-
 std::string TableFault(const MatchData& m) {
     std::array<int, 53> seen{};
     int strangers = 0;

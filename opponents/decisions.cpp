@@ -25,7 +25,7 @@ int EitherOf(int first, int second, Random& random) { return PickBelow(random, 2
 
 int ChooseStrategy(const MatchData& match, int seat, Random& random) {
     if (seat < 0 || seat >= kOpponents) return kStrategyPlain;
-    const EnemyData& self = match.Enemies[static_cast<std::size_t>(seat)];
+    const EnemyData& self = OpponentAt(match, seat);
     return ChooseStrategy(match, seat, self.AimHigh, self.Timidity, random);
 }
 
@@ -101,7 +101,7 @@ int PickSuit(const CardStack& hand, Random& random) {
 int FindDobonCaller(const MatchData& match, int playedBy, Random& random) {
     for (int f = 0; f < kOpponents; ++f) {
         if (f == playedBy) continue;
-        const EnemyData& other = match.Enemies[static_cast<std::size_t>(f)];
+        const EnemyData& other = OpponentAt(match, f);
         if (DobonFits(other.Hand, match.Top) && Roll(random) > other.Carelessness) return f;
     }
     return -1;

@@ -18,47 +18,31 @@ std::string Line(const EnemyData& opponent, int slot) { return opponent.Serifu[s
 // The first position (1..Count) of a card of rank 2 in the hand, or 0.
 int FirstTwo(const CardStack& hand) {
     for (int i = 1; i <= hand.Size(); ++i)
-        if (hand.Cards(i).Rank == 2) return i;
+        if (hand.Cards(i).Rank == kTwo) return i;
     return 0;
-}
-
-// Doubles a pending draw, holding it at the largest 16-bit count rather than letting it turn
-// negative.
-std::int16_t Doubled(std::int16_t count) {
-    return static_cast<std::int16_t>(std::min(2 * static_cast<int>(count), 32767));
 }
 
 // Plays a card on the table and applies its effect. Returns the speech text, or nullopt when an
 // opponent called Dobon on the card, which ends the turn.
 std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int strategy) {
     MatchData& m = game.Match;
-    EnemyData& self = m.Enemies[static_cast<std::size_t>(seat)];
+    EnemyData& self = OpponentAt(m, seat);
     TableView& view = game.View();
 
     game.PlayCard(self.Hand, index);
     view.EnableDobon(true);
     const Card played = m.Top;
 
+    // Nothing is pending when an opponent chooses its card: its 2 leaves two cards owed.
+    ApplyCardEffect(m, TwoDraw::kTwoCards);
     std::string text;
     std::optional<int> namedSuit;
     switch (m.Top.Rank) {
-        case 1:
-            m.PlayAgain = kTrue;
-            text = Line(self, kSerifuAce);
-            break;
-        case 2:
-            m.PendingDraw = 2;
-            text = Line(self, kSerifuTwo);
-            break;
-        case 8:
-            m.Forward = Bool16(m.Forward == kFalse);
-            text = Line(self, kSerifuEight);
-            break;
-        case 10:
-            m.SkipNext = kTrue;
-            text = Line(self, kSerifuTen);
-            break;
-        case 11:
+        case kAce: text = Line(self, kSerifuAce); break;
+        case kTwo: text = Line(self, kSerifuTwo); break;
+        case kEight: text = Line(self, kSerifuEight); break;
+        case kTen: text = Line(self, kSerifuTen); break;
+        case kJack:
             namedSuit = PickSuit(self.Hand, game.Rng());
             text = game.SetSuit(*namedSuit) + Line(self, kSerifuJack);
             break;
@@ -79,8 +63,8 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
     if (caller < 0) return text;
 
     // The hands stay face up and the speech label keeps the previous turn's text.
-    for (int s = 0; s < kOpponents; ++s) view.RevealEnemyHand(s, m.Enemies[static_cast<std::size_t>(s)].Hand);
-    const EnemyData& other = m.Enemies[static_cast<std::size_t>(caller)];
+    game.RevealOpponentHands();
+    const EnemyData& other = OpponentAt(m, caller);
     game.Messages().Message(other.Name + ":" + Line(other, kSerifuDobon), MessageIcon::None);
     game.Messages().Message(other.Name + "が" + self.Name + "にドボン上がり!", MessageIcon::None);
     game.DobonBy = static_cast<std::int16_t>(caller);
@@ -92,7 +76,7 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
 // A draw is pending: answer it with the first 2 in hand order, or take the cards owed.
 std::string AnswerPendingDraw(Game& game, int seat) {
     MatchData& m = game.Match;
-    EnemyData& self = m.Enemies[static_cast<std::size_t>(seat)];
+    EnemyData& self = OpponentAt(m, seat);
     TableView& view = game.View();
 
     if (const int two = FirstTwo(self.Hand); two > 0) {
@@ -101,24 +85,13 @@ std::string AnswerPendingDraw(Game& game, int seat) {
         view.EnableDobon(true);
         game.PlayCard(self.Hand, two);
         view.ShowTopCard(m.Top);
-        m.PendingDraw = Doubled(m.PendingDraw);
+        ApplyCardEffect(m, TwoDraw::kDoubled);
         if (GameEvents* events = game.Events()) events->OnPlay(seat, m.Top, std::nullopt, std::nullopt);
         return Line(self, kSerifuAnswerTwo);
     }
 
-    const int owed = m.PendingDraw;
-    std::string text = std::to_string(owed) + Line(self, kSerifuTakePending);
-    const int before = self.Hand.Size();
-    // A draw refused at 20 cards (or with both piles empty) is lost, and so would be every further
-    // one: the loop need not run past the pack's size.
-    for (int i = 0; i < std::min(owed, kPileSlots); ++i) game.DrawCard(self.Hand);
-    m.PendingDraw = 0;
-    if (GameEvents* events = game.Events()) {
-        std::vector<Card> cards;
-        for (int k = before + 1; k <= self.Hand.Size(); ++k) cards.push_back(self.Hand.Cards(k));
-        events->OnPendingDrawTaken(seat, owed, cards);
-    }
-    return text;
+    const int owed = game.TakePendingDraw(seat);
+    return std::to_string(owed) + Line(self, kSerifuTakePending);
 }
 
 }  // namespace
@@ -126,7 +99,7 @@ std::string AnswerPendingDraw(Game& game, int seat) {
 void EnemyTurn(Game& game, int seat) {
     if (seat < 0 || seat >= kOpponents) return;
     MatchData& m = game.Match;
-    EnemyData& self = m.Enemies[static_cast<std::size_t>(seat)];
+    EnemyData& self = OpponentAt(m, seat);
 
     std::string text;
     if (m.PendingDraw > 0) {

@@ -23,6 +23,15 @@ inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;
 inline constexpr std::int16_t Bool16(bool b) { return b ? kTrue : kFalse; }
 
+// The ranks the rules name: the ace, the 2, the 8, the 10 and the J have an effect when played.
+inline constexpr int kAce = 1;
+inline constexpr int kTwo = 2;
+inline constexpr int kEight = 8;
+inline constexpr int kTen = 10;
+inline constexpr int kJack = 11;
+inline constexpr int kQueen = 12;
+inline constexpr int kKing = 13;
+
 struct Card {
     std::int16_t Number = 0;     // 1..52, place in a fresh pack; 0 for a blank slot
     std::int16_t Rank = 0;       // 1 ace, 2..10, 11 J, 12 Q, 13 K

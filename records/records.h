@@ -105,6 +105,19 @@ struct MatchData {
     bool operator==(const MatchData&) const = default;
 };
 
+// The hand of seat 0..3 (3 is the human) and the record of opponent 0..2. The seat must be one of
+// these.
+inline CardStack& HandOf(MatchData& match, int seat) {
+    return seat == kHumanSeat ? match.Player.Hand : match.Enemies[static_cast<std::size_t>(seat)].Hand;
+}
+inline const CardStack& HandOf(const MatchData& match, int seat) {
+    return seat == kHumanSeat ? match.Player.Hand : match.Enemies[static_cast<std::size_t>(seat)].Hand;
+}
+inline EnemyData& OpponentAt(MatchData& match, int seat) { return match.Enemies[static_cast<std::size_t>(seat)]; }
+inline const EnemyData& OpponentAt(const MatchData& match, int seat) {
+    return match.Enemies[static_cast<std::size_t>(seat)];
+}
+
 // The current local date and time as an OLE Automation date.
 double NowAsOleDate();
 

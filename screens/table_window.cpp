@@ -66,8 +66,6 @@ SlotPlace SlotOf(int seat, int s) {
     }
 }
 
-int ShownSlots(int count) { return std::clamp(count, 0, kSlots); }
-
 }  // namespace
 
 TableWindow::TableWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders,
@@ -464,7 +462,7 @@ bool TableWindow::EnableTwos(const CardStack& hand) {
     bool any = false;
     const int n = ShownSlots(hand.Size());
     for (int k = 1; k <= n; ++k) {
-        if (hand.Cards(k).Rank != 2) continue;
+        if (hand.Cards(k).Rank != kTwo) continue;
         Command4[static_cast<std::size_t>(k - 1)]->setEnabled(true);
         any = true;
     }

@@ -36,6 +36,7 @@ class PictureBox;
 class ScreenDialogs;
 
 inline constexpr int kSlots = 20;
+static_assert(kSlots == pelmora::kHandLimit, "a hand shows one button per card it may hold");
 using SlotButtons = std::array<QPushButton*, kSlots>;
 using SlotBands = std::array<QWidget*, kSlots>;
 

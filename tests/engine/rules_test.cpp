@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "engine/game.h"
 #include "engine/game_events.h"
@@ -273,6 +274,89 @@ TEST(SetSuitTest, ASuitOutsideTheFourChangesNothing) {
 }
 
 // With every random value 0 the shuffle leaves the pack in number order, so the deal is known.
+// The effect of a card just played, the same for every seat; only what a 2 does to a pending draw
+// differs between the human's 2 and an opponent's answering 2.
+struct EffectCase {
+    const char* top;
+    TwoDraw two;
+    std::int16_t pendingBefore;
+    std::int16_t pendingAfter;
+    std::int16_t playAgain;
+    std::int16_t forward;
+    std::int16_t skipNext;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) {
+    *os << c.top << (c.two == TwoDraw::kDoubled ? " doubled" : " two cards") << " on " << c.pendingBefore;
+}
+
+class ApplyCardEffectTest : public ::testing::TestWithParam<EffectCase> {};
+
+TEST_P(ApplyCardEffectTest, SetsOnlyWhatTheRankDoes) {
+    const EffectCase& c = GetParam();
+    MatchData m;
+    m.Top = C(c.top);
+    m.PendingDraw = c.pendingBefore;
+    m.Forward = kTrue;
+    ApplyCardEffect(m, c.two);
+    EXPECT_EQ(m.PendingDraw, c.pendingAfter);
+    EXPECT_EQ(m.PlayAgain, c.playAgain);
+    EXPECT_EQ(m.Forward, c.forward);
+    EXPECT_EQ(m.SkipNext, c.skipNext);
+    EXPECT_EQ(m.Top, C(c.top)) << "a J's suit is named by its player, not here";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranks, ApplyCardEffectTest,
+    ::testing::Values(EffectCase{"SA", TwoDraw::kTwoCards, 0, 0, kTrue, kTrue, kFalse},
+                      EffectCase{"S2", TwoDraw::kTwoCards, 0, 2, kFalse, kTrue, kFalse},
+                      EffectCase{"S2", TwoDraw::kTwoCards, 8, 2, kFalse, kTrue, kFalse},
+                      EffectCase{"S2", TwoDraw::kDoubled, 8, 16, kFalse, kTrue, kFalse},
+                      EffectCase{"S2", TwoDraw::kDoubled, 20000, 32767, kFalse, kTrue, kFalse},
+                      EffectCase{"S8", TwoDraw::kTwoCards, 0, 0, kFalse, kFalse, kFalse},
+                      EffectCase{"S10", TwoDraw::kTwoCards, 0, 0, kFalse, kTrue, kTrue},
+                      EffectCase{"SJ", TwoDraw::kTwoCards, 0, 0, kFalse, kTrue, kFalse},
+                      EffectCase{"S9", TwoDraw::kDoubled, 4, 4, kFalse, kTrue, kFalse}));
+
+class PendingDrawRecorder : public GameEvents {
+public:
+    void OnPendingDrawTaken(int seat, int owed, const std::vector<Card>& cards) override {
+        this->seat = seat;
+        this->owed = owed;
+        this->cards = cards;
+    }
+    int seat = -1;
+    int owed = -1;
+    std::vector<Card> cards;
+};
+
+class TakePendingDrawTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(TakePendingDrawTest, EverySeatTakesWhatIsOwedIntoItsOwnHand) {
+    const int seat = GetParam();
+    GameRig rig;
+    PendingDrawRecorder events;
+    rig.game.SetEvents(&events);
+    MatchData& m = rig.match();
+    for (int s = 0; s <= kHumanSeat; ++s) HandOf(m, s) = Pile({"C5"});
+    HandOf(m, seat) = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D3",
+                            "D4", "D5", "D6", "D7", "D8", "D9", "DQ", "DK"});
+    m.Deck = Pile({"S3", "S4", "S5", "S6"});
+    m.PendingDraw = 4;
+    EXPECT_EQ(rig.game.TakePendingDraw(seat), 4);
+    // Two draws fit under the 20-card limit; the other two are lost, and the deck keeps its cards.
+    EXPECT_EQ(HandOf(m, seat).Count, 20);
+    EXPECT_EQ(m.Deck, Pile({"S5", "S6"}));
+    EXPECT_EQ(m.PendingDraw, 0);
+    for (int s = 0; s <= kHumanSeat; ++s)
+        if (s != seat) EXPECT_EQ(HandOf(m, s), Pile({"C5"})) << "seat " << s;
+    EXPECT_EQ(events.seat, seat);
+    EXPECT_EQ(events.owed, 4);
+    EXPECT_EQ(events.cards, (std::vector<Card>{C("S3"), C("S4")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSeats, TakePendingDrawTest, ::testing::Values(0, 1, 2, kHumanSeat));
+
 TEST(StartRoundTest, DealsFiveCardsEachAndShowsTheTableInOrder) {
     GameRig rig;
     rig.game.StartRound();

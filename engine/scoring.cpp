@@ -128,7 +128,7 @@ void Game::ScoreRound(int loser, int winner) {
 
     if (events_) {
         // The hands are copied straight into place: a round's end is on the hot path of the simulator.
-        RoundScore score{loser, winner, {*hands[0], *hands[1], *hands[2], *hands[3]}};
+        RoundScore score{loser, winner, {HandOf(m, 0), HandOf(m, 1), HandOf(m, 2), HandOf(m, 3)}};
         for (std::size_t seat = 0; seat < 4; ++seat) score.points[seat] = static_cast<std::int16_t>(points[seat]);
         score.totals = {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints,
                         m.Player.TotalPoints};

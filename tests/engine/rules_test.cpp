@@ -348,8 +348,11 @@ TEST_P(TakePendingDrawTest, EverySeatTakesWhatIsOwedIntoItsOwnHand) {
     EXPECT_EQ(HandOf(m, seat).Count, 20);
     EXPECT_EQ(m.Deck, Pile({"S5", "S6"}));
     EXPECT_EQ(m.PendingDraw, 0);
-    for (int s = 0; s <= kHumanSeat; ++s)
-        if (s != seat) EXPECT_EQ(HandOf(m, s), Pile({"C5"})) << "seat " << s;
+    for (int s = 0; s <= kHumanSeat; ++s) {
+        if (s != seat) {
+            EXPECT_EQ(HandOf(m, s), Pile({"C5"})) << "seat " << s;
+        }
+    }
     EXPECT_EQ(events.seat, seat);
     EXPECT_EQ(events.owed, 4);
     EXPECT_EQ(events.cards, (std::vector<Card>{C("S3"), C("S4")}));

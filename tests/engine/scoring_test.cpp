@@ -221,7 +221,7 @@ TEST_P(CloseDecisionTest, ATotalAbove500EndsTheMatch) {
     GameRig rig;
     MatchData& m = rig.match();
     if (GetParam().seat == kHumanSeat) m.Player.TotalPoints = GetParam().total;
-    else m.Enemies[static_cast<std::size_t>(GetParam().seat)].TotalPoints = GetParam().total;
+    else OpponentAt(m, GetParam().seat).TotalPoints = GetParam().total;
     rig.view.scoreSheetShown = true;
     rig.view.tableEnabled = false;
 

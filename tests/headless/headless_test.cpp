@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::array<EnemyData, 3> Opponents() {
     MatchData seated;
     SeatPlayers(seated);
-    for (int seat = 0; seat < 3; ++seat) seated.Enemies[static_cast<std::size_t>(seat)].Carelessness = static_cast<std::int16_t>(20 * seat);
+    for (int seat = 0; seat < 3; ++seat) OpponentAt(seated, seat).Carelessness = static_cast<std::int16_t>(20 * seat);
     return seated.Enemies;
 }
 

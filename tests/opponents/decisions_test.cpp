@@ -42,11 +42,11 @@ TEST_P(ChooseStrategyTest, ChoosesByRollsAndHandSizes) {
     const StrategyCase& c = GetParam();
     MatchData m;
     SeatPlayers(m);
-    for (int seat = 0; seat < 3; ++seat) m.Enemies[static_cast<std::size_t>(seat)].Hand = CardsOf(c.counts[static_cast<std::size_t>(seat)]);
+    for (int seat = 0; seat < 3; ++seat) OpponentAt(m, seat).Hand = CardsOf(c.counts[static_cast<std::size_t>(seat)]);
     m.Player.Hand = CardsOf(c.counts[3]);
     m.Forward = Bool16(c.forward);
     if (c.seat >= 0 && c.seat < 3) {
-        EnemyData& self = m.Enemies[static_cast<std::size_t>(c.seat)];
+        EnemyData& self = OpponentAt(m, c.seat);
         self.AimHigh = static_cast<std::int16_t>(c.aimHigh);
         self.Timidity = static_cast<std::int16_t>(c.timidity);
     }

@@ -55,7 +55,7 @@ protected:
         m.Top = C(top);
         for (EnemyData& e : m.Enemies) e.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
         m.Player.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
-        m.Enemies[static_cast<std::size_t>(seat)].Hand = hand;
+        OpponentAt(m, seat).Hand = hand;
         m.Deck = Pile({"C4", "C5", "C6", "C7", "C8"});
         m.Discard = Pile({"CK"});
         rig.game.SetEvents(&events);

@@ -84,7 +84,7 @@ void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0
     m.Discard = CardStack{};
     m.Turn = kHumanSeat;
     screens.ShowPlayerHand(m.Player.Hand);
-    for (int seat = 0; seat < 3; ++seat) screens.ShowEnemyHand(seat, m.Enemies[static_cast<std::size_t>(seat)].Hand);
+    for (int seat = 0; seat < 3; ++seat) screens.ShowEnemyHand(seat, OpponentAt(m, seat).Hand);
     screens.ShowTopCard(m.Top);
     screens.EnablePlayer(kTrue, m.Player.Hand.Size());
     screens.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));

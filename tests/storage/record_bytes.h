@@ -85,7 +85,7 @@ inline MatchData JapaneseMatch() {
         return card;
     };
     for (int seat = 0; seat < kOpponents; ++seat) {
-        EnemyData& e = match.Enemies[static_cast<std::size_t>(seat)];
+        EnemyData& e = OpponentAt(match, seat);
         const std::string n = std::to_string(seat);
         e.Name = "敵" + n;
         e.Description = "説明〇" + n;

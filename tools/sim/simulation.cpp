@@ -54,10 +54,6 @@ std::array<std::int16_t, 4> Totals(const MatchData& m) {
     return {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints, m.Player.TotalPoints};
 }
 
-const CardStack& HandOf(const MatchData& m, int seat) {
-    return seat == kHumanSeat ? m.Player.Hand : m.Enemies[static_cast<std::size_t>(seat)].Hand;
-}
-
 constexpr std::size_t kTraceChunk = 1 << 16;
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +40,8 @@ bool CopyNew(const fs::path& from, const fs::path& to, std::string* error) {
         if (error) *error = why;
         return false;
     }
-    static std::atomic<unsigned> counter{0};
-    const fs::path folder = to.parent_path();
     fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / (".pelmora-" + std::to_string(::getpid()) + "-seed" + std::to_string(counter++) + ".tmp");
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = CreateTemporaryFile(to.parent_path(), &temporary);
     if (fd < 0) {
         if (error) *error = Reason("cannot write", to, errno);
         return false;
@@ -73,6 +65,13 @@ bool Writable(const fs::path& folder, std::string* error) {
 }
 
 }  // namespace
+
+std::optional<fs::path> RunningProgramFolder() {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || !program.has_parent_path()) return std::nullopt;
+    return program.parent_path();
+}
 
 DataHomeEnvironment CurrentEnvironment() {
     const auto get = [](const char* name) {
@@ -99,6 +98,7 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
     std::error_code ec;
     fs::directory_iterator it(source, ec);
     if (ec) return true;  // nothing bundled: nothing to copy
+    bool copiedAll = true;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         const std::string name = it->path().filename().string();
@@ -106,9 +106,15 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
         const fs::path to = target / it->path().filename();
         struct stat existing {};
         if (::lstat(to.c_str(), &existing) == 0) continue;  // the user's own file (or link) stays
-        if (!CopyNew(it->path(), to, error)) return false;
+        // One file that cannot be copied keeps none of the others from the user; the first
+        // failure is the one reported.
+        std::string why;
+        if (!CopyNew(it->path(), to, &why) && copiedAll) {
+            copiedAll = false;
+            if (error) *error = why;
+        }
     }
-    return true;
+    return copiedAll;
 }
 
 DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, const DataHomeEnvironment& environment) {
@@ -133,8 +139,11 @@ DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, 
         }
         if (!Writable(folder, &home.error)) return home;
     }
-    if (!SeedFolder(bundled / "enemy", *user / "enemy", &home.error)) return home;
-    SeedFolder(bundled / "p", *user / "p", &home.error);  // a missing face only shows no picture
+    // Both folders are seeded as far as they can be; the first failure is the one reported.
+    std::string facesError;
+    const bool enemiesCopied = SeedFolder(bundled / "enemy", *user / "enemy", &home.error);
+    const bool facesCopied = SeedFolder(bundled / "p", *user / "p", &facesError);
+    if (enemiesCopied && !facesCopied) home.error = facesError;
     return home;
 }
 

@@ -10,6 +10,10 @@
 
 namespace pelmora {
 
+// The folder that holds the running program's file, read from the link /proc/self/exe (bytes as
+// the system names them); nullopt when the link cannot be read.
+std::optional<std::filesystem::path> RunningProgramFolder();
+
 // What the data folder decision reads from the process's environment.
 struct DataHomeEnvironment {
     std::string home;         // $HOME
@@ -29,8 +33,8 @@ bool IsPortableFolder(const std::filesystem::path& programFolder);
 // Copies into `target` every regular file of `source` whose name `target` lacks. A file already in
 // `target` is never replaced, not even by a copy racing with another start. Each copy is written
 // under a temporary name (the pattern of IsTemporaryFileName) and then linked into place, so a kill
-// leaves no half-copied file under a real name. A missing `source` copies nothing. Returns false with
-// *error set at the first file that cannot be copied.
+// leaves no half-copied file under a real name. A missing `source` copies nothing. A file that
+// cannot be copied does not stop the others; returns false with *error naming the first such file.
 bool SeedFolder(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error);
 
 // The outcome of the decision. `folder` is always set: when the per-user folder cannot be made or
@@ -44,7 +48,8 @@ struct DataHome {
 
 // Decides the data folder. A portable program folder is used as it is. Otherwise the per-user
 // folder is created with its four data folders, and its enemy and p are seeded from `bundled`'s
-// enemy and p (the installation's read-only share/pelmora).
+// enemy and p (the installation's read-only share/pelmora); a file that cannot be copied is
+// reported in `error` as well.
 DataHome ChooseDataHome(const std::filesystem::path& programFolder, const std::filesystem::path& bundled,
                         const DataHomeEnvironment& environment);
 

@@ -73,6 +73,17 @@ std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
     return bytes;
 }
 
+int CreateTemporaryFile(const fs::path& folder, fs::path* temporary) {
+    static std::atomic<unsigned> counter{0};
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        *temporary = folder / (".pelmora-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+        fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    return fd;
+}
+
 bool IsTemporaryFileName(std::string_view name) {
     return name.starts_with(".pelmora-") && name.ends_with(".tmp");
 }
@@ -92,14 +103,8 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     const bool exists = ::stat(path.c_str(), &target) == 0;
     if (exists && ::access(path.c_str(), W_OK) != 0) return fail(errno);
 
-    static std::atomic<unsigned> counter{0};
     fs::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / (".pelmora-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    const int fd = CreateTemporaryFile(folder, &temporary);
     if (fd < 0) return fail(errno);
 
     if (exists && S_ISREG(target.st_mode)) ::fchmod(fd, target.st_mode & 07777);

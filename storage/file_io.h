@@ -39,6 +39,11 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path, std::strin
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error);
 
+// Creates and opens for writing a new, empty file in `folder` under a temporary name that no other
+// file has (the pattern of IsTemporaryFileName), and names it in *temporary. Returns the file
+// descriptor, or -1 with errno set.
+int CreateTemporaryFile(const std::filesystem::path& folder, std::filesystem::path* temporary);
+
 // Whether `name` is one of the temporary files WriteFileAtomically writes before its rename. A
 // process killed in the middle of a save leaves one behind; file lists skip them.
 bool IsTemporaryFileName(std::string_view name);

@@ -1,6 +1,6 @@
 #include "widgets/application.h"
 
-#include <system_error>
+#include <optional>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,9 +15,7 @@
 namespace pelmora::widgets {
 
 std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && program.has_parent_path()) return program.parent_path();
+    if (std::optional<std::filesystem::path> folder = RunningProgramFolder()) return *folder;
     return PathFromText(QCoreApplication::applicationDirPath());
 }
 

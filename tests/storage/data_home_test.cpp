@@ -126,6 +126,26 @@ TEST_F(DataHomeTest, SeedingSkipsTemporariesAndFoldersOfTheBundle) {
     EXPECT_FALSE(fs::exists(User() / "enemy" / "sub"));
 }
 
+// A bundled file that cannot be read (an input/output error: /proc/self/mem at offset 0 fails
+// even for root) in the opponents or in the faces: every other file is still copied, nothing of
+// the bad one nor any temporary file appears, and the failure is reported for text 901.
+class UnreadableBundledFileTest : public DataHomeTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableBundledFileTest, IsReportedAndTheOthersAreCopied) {
+    const fs::path bad = bundled / GetParam() / "bad";
+    fs::create_symlink("/proc/self/mem", bad);
+    if (ReadFileBytes(bad)) GTEST_SKIP() << "this system reads /proc/self/mem at offset 0";
+    const DataHome chosen = Choose();
+    EXPECT_TRUE(chosen.installed);
+    EXPECT_NE(chosen.error.find("bad"), std::string::npos) << chosen.error;
+    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{"enemy/ミケ", "bundled mike"},
+                                                                 {"enemy/ロボ太", "bundled robota"},
+                                                                 {"p/mike.bmp", "BM mike face"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, UnreadableBundledFileTest, ::testing::Values("enemy", "p"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // The per-user folder cannot be made: the decision reports it (for text 901) and still names the
 // folder, so the start-up screen goes on and finds no opponents.
 struct UnusableCase {

@@ -47,17 +47,11 @@ private:
     bool shown_ = false;
 };
 
-std::filesystem::path ProgramFolder() {
-    std::error_code ec;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::filesystem::path() : program.parent_path();
-}
-
 }  // namespace
 
 std::filesystem::path DefaultLeagueFolder() {
     // The decision the programs make, without seeding anything: the tool only reads.
-    const std::filesystem::path program = ProgramFolder();
+    const std::filesystem::path program = RunningProgramFolder().value_or(std::filesystem::path());
     if (IsPortableFolder(program)) return program / "enemy";
     const std::optional<std::filesystem::path> user = UserDataFolder(CurrentEnvironment());
     return user ? *user / "enemy" : program / "enemy";

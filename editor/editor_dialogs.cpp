@@ -8,6 +8,9 @@ namespace tarvok {
 
 void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
                        const QString& proposedName) {
+    // Qt's own dialog: it speaks Japanese like the rest of the program, whatever language the
+    // desktop's native dialog would follow, and shows the filter as set up below.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     // A filter shows its name alone; the patterns after it are what it matches.

@@ -37,8 +37,9 @@ public:
     virtual void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) = 0;
 };
 
-// Sets up a Qt file dialog as the Qt implementation below shows it: open (an existing file) or
-// save, the filter's name without its patterns, and the proposed name if any.
+// Sets up a Qt file dialog as the Qt implementation below shows it: Qt's own dialog rather than
+// the desktop's, open (an existing file) or save, the filter's name without its patterns, and the
+// proposed name if any.
 void PrepareFileDialog(QFileDialog& dialog, QFileDialog::AcceptMode mode, const QString& filter,
                        const QString& proposedName);
 

@@ -1,6 +1,7 @@
 // Tarvok: the editor of Pelmora's opponent files. It keeps them in the data folder that Pelmora
 // reads, so an opponent saved here appears in the game's list.
 #include <QApplication>
+#include <QIcon>
 
 #include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
@@ -10,6 +11,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Tarvok"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/tarvok.png")));
     pelmora::widgets::UseJapaneseStandardDialogs();
     pelmora::widgets::UseApplicationFont();
     tarvok::QtFileDialogs fileDialogs;

@@ -738,8 +738,9 @@ private slots:
         fs::create_directory(Pictures() / "sub");
 
         QFileDialog dialog(nullptr, QStringLiteral("顔写真"), Q(Pictures()));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
         tarvok::PrepareFileDialog(dialog, QFileDialog::AcceptOpen, filter, QString());
+        // Qt's own dialog, never the desktop's: it speaks Japanese whatever the desktop's language.
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
         dialog.show();
         auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         QVERIFY(types != nullptr);

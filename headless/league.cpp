@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -92,7 +93,7 @@ void Work(Run& run, std::vector<Tally>& tallies, const std::function<void()>& re
     HeadlessMatch table(random);
     MatchObserver observer;
     table.game.SetEvents(&observer);
-    const std::size_t n = run.entrants.size();
+    LeagueSchedule schedule(run.entrants.size(), run.options.seed);
 
     for (;;) {
         const long long first = run.next.fetch_add(kChunk);
@@ -100,7 +101,7 @@ void Work(Run& run, std::vector<Tally>& tallies, const std::function<void()>& re
         const long long last = std::min(first + kChunk, run.total);
         for (long long index = first; index < last; ++index) {
             if (run.Stopping()) return;
-            const std::array<std::size_t, 4> seats = LeagueSeats(n, index);
+            const std::array<std::size_t, 4> seats = schedule.Seats(index);
             random.Seed(LeagueMatchSeed(run.options.seed, index));
             observer.Reset();
             SeatMatch(table, {run.entrants[seats[0]], run.entrants[seats[1]], run.entrants[seats[2]]},
@@ -124,6 +125,16 @@ void Work(Run& run, std::vector<Tally>& tallies, const std::function<void()>& re
             if (report) report();
         }
     }
+}
+
+// The reason of a reading error without the file's path, which the line that names the file
+// already gives: "PATH: why" becomes "why", "cannot open PATH: why" becomes "cannot open: why".
+std::string WithoutPath(std::string error, const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (error.rfind(text + ": ", 0) == 0) return error.substr(text.size() + 2);
+    const std::size_t at = error.find(" " + text + ":");
+    if (at != std::string::npos) error.erase(at, text.size() + 1);
+    return error;
 }
 
 }  // namespace
@@ -151,16 +162,75 @@ int LeagueResult::RankOf(std::size_t entrant) const {
     return 0;
 }
 
-std::array<std::size_t, 4> LeagueSeats(std::size_t entrants, long long index) {
-    const auto n = static_cast<long long>(entrants);
-    const long long cycle = index / n;
-    const long long k = index % n;
-    std::array<std::size_t, 4> seats{};
-    seats[0] = static_cast<std::size_t>(k);
-    for (long long j = 0; j < 3; ++j) {
-        const long long offset = 1 + (cycle + j) % (n - 1);
-        seats[static_cast<std::size_t>(j + 1)] = static_cast<std::size_t>((k + offset) % n);
+namespace {
+
+// splitmix64: a full-period 64-bit generator whose outputs are well mixed even for neighbouring seeds.
+std::uint64_t SplitMix(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// A whole number below `bound` drawn without bias (rejection of the short last stretch).
+std::uint64_t Below(std::uint64_t& state, std::uint64_t bound) {
+    const std::uint64_t limit = std::numeric_limits<std::uint64_t>::max() - std::numeric_limits<std::uint64_t>::max() % bound;
+    for (;;) {
+        const std::uint64_t x = SplitMix(state);
+        if (x < limit) return x % bound;
     }
+}
+
+// The offsets 0 < a < b < c < n whose twelve differences spread most evenly over the nonzero
+// residues mod n: every residue is met the same number of times, or one more. The first found in
+// increasing order wins; from n = 15 on that is {0, 1, 3, 7}, whose differences are all distinct.
+std::array<std::size_t, 4> SpreadOffsets(std::size_t n) {
+    const std::size_t best = 12 % (n - 1) == 0 ? 0 : 1;  // the least spread there can be
+    std::array<std::size_t, 4> chosen{0, 1, 2, 3};
+    std::size_t chosenSpread = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> count(n);
+    for (std::size_t a = 1; a < n; ++a) {
+        for (std::size_t b = a + 1; b < n; ++b) {
+            for (std::size_t c = b + 1; c < n; ++c) {
+                const std::array<std::size_t, 4> o{0, a, b, c};
+                std::fill(count.begin(), count.end(), 0);
+                for (std::size_t u : o) {
+                    for (std::size_t v : o) {
+                        if (u != v) ++count[(v + n - u) % n];
+                    }
+                }
+                const auto [low, high] = std::minmax_element(count.begin() + 1, count.end());
+                const std::size_t spread = *high - *low;
+                if (spread < chosenSpread) {
+                    chosen = o;
+                    chosenSpread = spread;
+                }
+                if (chosenSpread <= best) return chosen;
+            }
+        }
+    }
+    return chosen;
+}
+
+}  // namespace
+
+LeagueSchedule::LeagueSchedule(std::size_t entrants, std::uint64_t seed)
+    : entrants_(entrants), seed_(seed), offsets_(SpreadOffsets(entrants)), order_(entrants) {}
+
+std::array<std::size_t, 4> LeagueSchedule::Seats(long long index) {
+    const auto n = static_cast<long long>(entrants_);
+    const long long cycle = index / n;
+    const auto k = static_cast<std::size_t>(index % n);
+    if (cycle != cycle_) {
+        // Fisher-Yates, from a generator of the seed and the cycle; the constant keeps these draws
+        // apart from the matches' own seeds.
+        std::uint64_t state = LeagueMatchSeed(seed_ ^ 0x6C65616775652D73ull, cycle);
+        for (std::size_t i = 0; i < entrants_; ++i) order_[i] = i;
+        for (std::size_t i = entrants_ - 1; i > 0; --i) std::swap(order_[i], order_[Below(state, i + 1)]);
+        cycle_ = cycle;
+    }
+    std::array<std::size_t, 4> seats{};
+    for (std::size_t s = 0; s < 4; ++s) seats[s] = order_[(k + offsets_[s]) % entrants_];
     return seats;
 }
 
@@ -249,6 +319,18 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
     return result;
 }
 
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string* error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::filesystem::file_time_type modified;
+    if (!ec) modified = std::filesystem::last_write_time(path, ec);
+    if (ec) {
+        if (error) *error = "cannot examine: " + ec.message();
+        return std::nullopt;
+    }
+    return FileStamp{size, static_cast<std::int64_t>(modified.time_since_epoch().count())};
+}
+
 LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
     LeagueFolder out;
     std::vector<std::string> names;
@@ -272,15 +354,21 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
     }
     std::sort(names.begin(), names.end());
     for (std::string& name : names) {
+        const std::filesystem::path path = folder / name;
+        // The stamp is taken before the bytes are read: a change while they are read then shows
+        // as a stamp that no longer matches.
         std::string error;
-        auto record = ReadEnemyFile(folder / name, &error);
+        const std::optional<FileStamp> stamp = StampOf(path, &error);
+        std::optional<EnemyData> record = stamp ? ReadEnemyFile(path, &error) : std::nullopt;
         if (!record) {
-            out.unreadable.push_back(name + ": " + error);
-            out.unreadableFiles.push_back(name);
+            out.unreadable.push_back(name + ": " + WithoutPath(error, path));
+            out.unreadableFiles.push_back(std::move(name));
+            out.unreadableStamps.push_back(stamp.value_or(FileStamp{}));
             continue;
         }
         out.files.push_back(std::move(name));
         out.records.push_back(std::move(*record));
+        out.stamps.push_back(*stamp);
     }
     return out;
 }

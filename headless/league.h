@@ -2,10 +2,14 @@
 //
 // Every entrant plays the same number of whole matches at each of the four seats (the three
 // opponents' seats and the human's, where the bot plays with the entrant's personality). The
-// matches come in cycles of N matches for N entrants: in match k of cycle c the entrants k,
-// k + d1, k + d2 and k + d3 (mod N) sit at seats 0..3, with the offsets d = 1 + (c + j) mod (N - 1)
-// for j = 0, 1, 2. Each cycle seats every entrant once at every seat, and from cycle to cycle its
-// table companions are drawn in turn from all the others. It needs at least four entrants.
+// matches come in cycles of N matches for N entrants. Cycle c lines the entrants up in an order of
+// its own, drawn from the league's seed and c; in match k of the cycle the entrants at the places
+// k + o0, k + o1, k + o2, k + o3 (mod N) of that order sit at seats 0..3. The four offsets o are
+// chosen for N so that their twelve differences cover the nonzero residues mod N as evenly as they
+// can. Each cycle therefore seats every entrant once at every seat, and any two entrants share a
+// table equally often in a cycle, or at most once more than another pair; the order drawn afresh
+// for every cycle makes the pairs that meet once more a different, random set each time, so that
+// over a run nobody meets one opponent more than the others. It needs at least four entrants.
 //
 // Each match is seeded from the league's seed and the match's index alone, and the tallies are
 // whole-number sums, so a seed gives the same table however many threads play the matches. A run
@@ -17,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,18 @@
 namespace pelmora::headless {
 
 inline constexpr int kLeagueMinEntrants = 4;
+
+// Matches each opponent plays at each seat when Tarvok's strength strip or the start-up screen's
+// opponent choice rates opponents: one number, so that both show the same figure for the same
+// opponents. Each entrant then plays 4 x 500 = 2000 matches, and with the spread of places among the
+// bundled opponents (a standard deviation of about 1.1) the 95 % interval of a mean place is about
+// +-0.05: opponents a tenth of a place apart are told apart, where the bundled ones spread over
+// about 2.2 to 3.1. The width shrinks only with the square root of the matches, the time grows with
+// them: the strip's rating (the ten bundled opponents and the edited one, 5,500 matches, on the one
+// thread it gets of two cores) takes about 1 s of one core of the development machine at 5,700
+// matches/s, where +-0.035 would take 2 s (bench/rating_bench.cpp measures both). A second is as
+// long as a user who has moved a bar should wait for its answer.
+inline constexpr long long kRatingMatchesPerSeat = 500;
 
 struct LeagueOptions {
     long long matchesPerSeat = 250;  // matches every entrant plays at each seat (the cycles)
@@ -67,8 +84,26 @@ struct LeagueResult {
     int RankOf(std::size_t entrant) const;
 };
 
-// The seats 0..3 of match `index` among `entrants` entrants (see the top of this file).
-std::array<std::size_t, 4> LeagueSeats(std::size_t entrants, long long index);
+// Who sits where in the matches of a league (see the top of this file). Not thread-safe: every
+// thread that plays matches keeps its own.
+class LeagueSchedule {
+public:
+    // At least four entrants.
+    LeagueSchedule(std::size_t entrants, std::uint64_t seed);
+
+    // The entrants at seats 0..3 of match `index`.
+    std::array<std::size_t, 4> Seats(long long index);
+
+    // The places in a cycle's order of the entrants at seats 0..3 of its first match.
+    const std::array<std::size_t, 4>& Offsets() const { return offsets_; }
+
+private:
+    std::size_t entrants_;
+    std::uint64_t seed_;
+    std::array<std::size_t, 4> offsets_{};
+    long long cycle_ = -1;            // of the order held
+    std::vector<std::size_t> order_;  // the entrants in cycle cycle_'s order
+};
 
 // The seed of match `index` of a run seeded with `seed`.
 std::uint64_t LeagueMatchSeed(std::uint64_t seed, long long index);
@@ -76,12 +111,25 @@ std::uint64_t LeagueMatchSeed(std::uint64_t seed, long long index);
 // Plays the league. Fewer than four entrants: completed false and a failure that says so.
 LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptions& options);
 
+// A file's size and last change, as a league found them before reading it.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::int64_t modified = 0;  // the file clock's ticks since its epoch
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at `path`; nullopt, with *error set when given, when it cannot be had.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string* error = nullptr);
+
 // The opponent files of a folder, for a league.
 struct LeagueFolder {
     std::vector<std::string> files;       // the readable files' names, in name order
     std::vector<EnemyData> records;       // their records, in the same order
+    std::vector<FileStamp> stamps;        // their stamps, in the same order
     std::vector<std::string> unreadable;  // one line each: the file's name and why it was left out
-    std::vector<std::string> unreadableFiles;  // the names of those files alone
+    std::vector<std::string> unreadableFiles;   // the names of those files alone
+    std::vector<FileStamp> unreadableStamps;    // and their stamps
     std::string error;                    // the folder itself cannot be listed
 };
 

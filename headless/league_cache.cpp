@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <set>
 #include <type_traits>
@@ -13,7 +14,7 @@ namespace pelmora::headless {
 
 namespace {
 
-constexpr std::string_view kHeader = "pelmora-league 1";
+constexpr std::string_view kHeader = "pelmora-league 2";
 
 std::string EscapeName(const std::string& name) {
     std::string out;
@@ -73,6 +74,35 @@ bool Parse(std::string_view text, T& value) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// Whether the entries read from a cache file can be shown: finite numbers in their ranges, ranks
+// 1..entrants once each among the ranked files, each file once. Anything else is a damaged or
+// foreign file, and the league is played again rather than showing it.
+bool Sound(const std::vector<LeagueCacheEntry>& entries) {
+    std::set<std::string> files;
+    std::vector<bool> ranks;
+    int entrants = -1;
+    for (const LeagueCacheEntry& e : entries) {
+        if (!files.insert(e.file).second) return false;
+        if (!std::isfinite(e.meanPlace) || !std::isfinite(e.halfWidth) || e.rank < 0 || e.entrants < 0) return false;
+        if (e.rank == 0) {
+            if (e.meanPlace != 0.0 || e.halfWidth != 0.0) return false;
+            continue;
+        }
+        if (entrants < 0) {
+            entrants = e.entrants;
+            if (entrants < kLeagueMinEntrants || static_cast<std::size_t>(entrants) > entries.size()) return false;
+            ranks.assign(static_cast<std::size_t>(entrants) + 1, false);
+        }
+        // A mean of places 1..4 lies in 1..4; the half width of its interval is at most 1.96 x 1.5 /
+        // sqrt(n - 1) for n >= 2 matches, below 3.
+        if (e.entrants != entrants || e.rank > entrants || ranks[static_cast<std::size_t>(e.rank)] ||
+            e.meanPlace < 1.0 || e.meanPlace > 4.0 || e.halfWidth < 0.0 || e.halfWidth > 3.0)
+            return false;
+        ranks[static_cast<std::size_t>(e.rank)] = true;
+    }
+    return entrants < 0 || std::count(ranks.begin(), ranks.end(), true) == entrants;
+}
+
 // The opponent files of a folder as a league reads them: regular files, temporary files excepted.
 std::optional<std::set<std::string>> OpponentFiles(const std::filesystem::path& folder) {
     std::set<std::string> names;
@@ -96,6 +126,7 @@ std::vector<LeagueCacheEntry> LeagueCacheEntries(const LeagueFolder& folder, con
     for (std::size_t k = 0; k < folder.files.size(); ++k) {
         LeagueCacheEntry e;
         e.file = folder.files[k];
+        e.stamp = folder.stamps[k];
         if (result.completed) {
             e.rank = result.RankOf(k);
             if (e.rank > 0) {
@@ -108,9 +139,10 @@ std::vector<LeagueCacheEntry> LeagueCacheEntries(const LeagueFolder& folder, con
         entries.push_back(std::move(e));
     }
     // The unreadable files are listed unranked, so that the cache still describes the folder.
-    for (const std::string& name : folder.unreadableFiles) {
+    for (std::size_t k = 0; k < folder.unreadableFiles.size(); ++k) {
         LeagueCacheEntry e;
-        e.file = name;
+        e.file = folder.unreadableFiles[k];
+        e.stamp = folder.unreadableStamps[k];
         entries.push_back(std::move(e));
     }
     return entries;
@@ -126,6 +158,8 @@ bool WriteLeagueCache(const std::filesystem::path& path, const std::vector<Leagu
         AppendNumber(text, e.meanPlace);
         AppendNumber(text, e.halfWidth);
         AppendNumber(text, e.entrants);
+        AppendNumber(text, e.stamp.size);
+        AppendNumber(text, e.stamp.modified);
         text += EscapeName(e.file);
         text += '\n';
     }
@@ -150,34 +184,30 @@ std::optional<std::vector<LeagueCacheEntry>> ReadLeagueCache(const std::filesyst
         const std::optional<std::string_view> line = nextLine();
         if (!line) return std::nullopt;
         const std::vector<std::string_view> fields = SplitTabs(*line);
-        if (fields.size() != 5) return std::nullopt;
+        if (fields.size() != 7) return std::nullopt;
         LeagueCacheEntry e;
-        std::optional<std::string> file = UnescapeName(fields[4]);
-        if (!file || !Parse(fields[0], e.rank) || !Parse(fields[1], e.meanPlace) || !Parse(fields[2], e.halfWidth) ||
-            !Parse(fields[3], e.entrants))
+        std::optional<std::string> file = UnescapeName(fields[6]);
+        if (!file || file->empty() || !Parse(fields[0], e.rank) || !Parse(fields[1], e.meanPlace) ||
+            !Parse(fields[2], e.halfWidth) || !Parse(fields[3], e.entrants) || !Parse(fields[4], e.stamp.size) ||
+            !Parse(fields[5], e.stamp.modified))
             return std::nullopt;
         e.file = std::move(*file);
         entries.push_back(std::move(e));
     }
+    if (!Sound(entries)) return std::nullopt;
     return entries;
 }
 
 bool LeagueCacheIsCurrent(const std::filesystem::path& path, const std::filesystem::path& enemyFolder) {
     const auto entries = ReadLeagueCache(path);
     if (!entries) return false;
-    std::error_code ec;
-    const auto written = std::filesystem::last_write_time(path, ec);
-    if (ec) return false;
     const auto files = OpponentFiles(enemyFolder);
     if (!files) return false;
     std::set<std::string> listed;
     for (const LeagueCacheEntry& e : *entries) listed.insert(e.file);
     if (listed != *files) return false;
-    return std::none_of(files->begin(), files->end(), [&](const std::string& name) {
-        std::error_code timeError;
-        const auto changed = std::filesystem::last_write_time(enemyFolder / name, timeError);
-        return timeError || changed > written;
-    });
+    return std::all_of(entries->begin(), entries->end(),
+                       [&](const LeagueCacheEntry& e) { return StampOf(enemyFolder / e.file) == e.stamp; });
 }
 
 }  // namespace pelmora::headless

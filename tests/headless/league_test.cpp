@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <set>
 
 #include "headless/league.h"
 #include "headless/league_cache.h"
+#include "storage/file_io.h"
 #include "storage/files.h"
 #include "support/fakes.h"
 
@@ -17,7 +19,6 @@ namespace {
 
 using headless::LeagueOptions;
 using headless::LeagueResult;
-using headless::LeagueSeats;
 using headless::RunLeague;
 
 EnemyData Entrant(const std::string& name, int aimHigh, int timidity, int carelessness) {
@@ -35,30 +36,83 @@ std::vector<EnemyData> Field(int n) {
     return field;
 }
 
-class LeagueScheduleTest : public ::testing::TestWithParam<int> {};
+struct ScheduleCase {
+    int entrants;
+    std::uint64_t seed;
+};
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.entrants << " entrants, seed " << c.seed; }
 
-// Within every cycle each entrant sits once at each seat and the four at a table are distinct; over
-// N - 1 cycles every entrant has shared a table with every other.
-TEST_P(LeagueScheduleTest, EveryCycleSeatsEveryEntrantOnceAtEverySeat) {
-    const int n = GetParam();
-    std::map<std::pair<std::size_t, std::size_t>, int> together;
-    for (long long cycle = 0; cycle < n - 1; ++cycle) {
-        std::vector<std::array<int, 4>> seatCount(static_cast<std::size_t>(n));
+class LeagueScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
+
+// Within every cycle each entrant sits once at each seat, the four at a table are distinct, and any
+// two entrants share a table as often as any other two, or once more.
+TEST_P(LeagueScheduleTest, EveryCycleSeatsEveryEntrantOnceAtEverySeatAndPairsMeetEvenly) {
+    const int n = GetParam().entrants;
+    const auto size = static_cast<std::size_t>(n);
+    headless::LeagueSchedule schedule(size, GetParam().seed);
+    for (long long cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE("cycle " + std::to_string(cycle));
+        std::vector<std::array<int, 4>> seatCount(size);
+        std::vector<std::vector<int>> together(size, std::vector<int>(size, 0));
         for (long long k = 0; k < n; ++k) {
-            const std::array<std::size_t, 4> seats = LeagueSeats(static_cast<std::size_t>(n), cycle * n + k);
-            EXPECT_EQ(std::set<std::size_t>(seats.begin(), seats.end()).size(), 4u) << "cycle " << cycle << " match " << k;
+            const std::array<std::size_t, 4> seats = schedule.Seats(cycle * n + k);
+            EXPECT_EQ(std::set<std::size_t>(seats.begin(), seats.end()).size(), 4u) << "match " << k;
             for (std::size_t s = 0; s < 4; ++s) {
-                ASSERT_LT(seats[s], static_cast<std::size_t>(n));
+                ASSERT_LT(seats[s], size);
                 ++seatCount[seats[s]][s];
-                for (std::size_t t = s + 1; t < 4; ++t) ++together[std::minmax(seats[s], seats[t])];
+                for (std::size_t t = s + 1; t < 4; ++t) ++together[std::min(seats[s], seats[t])][std::max(seats[s], seats[t])];
             }
         }
-        for (int e = 0; e < n; ++e) EXPECT_EQ(seatCount[static_cast<std::size_t>(e)], (std::array<int, 4>{1, 1, 1, 1}));
+        int fewest = n * 4;
+        int most = 0;
+        for (std::size_t a = 0; a < size; ++a) {
+            EXPECT_EQ(seatCount[a], (std::array<int, 4>{1, 1, 1, 1})) << "entrant " << a;
+            for (std::size_t b = a + 1; b < size; ++b) {
+                fewest = std::min(fewest, together[a][b]);
+                most = std::max(most, together[a][b]);
+            }
+        }
+        EXPECT_LE(most - fewest, 1) << "pairs met between " << fewest << " and " << most << " times";
     }
-    EXPECT_EQ(together.size(), static_cast<std::size_t>(n * (n - 1) / 2)) << "every pair meets";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LeagueScheduleTest, ::testing::Values(4, 5, 7, 10, 11));
+INSTANTIATE_TEST_SUITE_P(Sizes, LeagueScheduleTest,
+                         ::testing::Values(ScheduleCase{4, 1}, ScheduleCase{5, 1}, ScheduleCase{6, 2}, ScheduleCase{7, 1},
+                                           ScheduleCase{8, 3}, ScheduleCase{9, 1}, ScheduleCase{10, 1},
+                                           ScheduleCase{11, 1}, ScheduleCase{11, 99}, ScheduleCase{12, 1},
+                                           ScheduleCase{13, 5}, ScheduleCase{14, 1}, ScheduleCase{15, 1},
+                                           ScheduleCase{16, 4}, ScheduleCase{23, 1}, ScheduleCase{40, 1}));
+
+// The pairs that meet once more in a cycle change from cycle to cycle: over a run every pair has met
+// about as often as every other, and the seats do not depend on which thread asks for a match first.
+TEST(LeagueScheduleTest, OverManyCyclesEveryPairMeetsAboutEquallyOften) {
+    constexpr int kEntrants = 11;
+    constexpr long long kCycles = 400;
+    headless::LeagueSchedule schedule(kEntrants, 1);
+    std::map<std::pair<std::size_t, std::size_t>, int> together;
+    for (long long index = 0; index < kEntrants * kCycles; ++index) {
+        const std::array<std::size_t, 4> seats = schedule.Seats(index);
+        for (std::size_t s = 0; s < 4; ++s)
+            for (std::size_t t = s + 1; t < 4; ++t) ++together[std::minmax(seats[s], seats[t])];
+    }
+    ASSERT_EQ(together.size(), std::size_t{kEntrants * (kEntrants - 1) / 2});
+    // 6 pairs a match spread over 55 pairs: 1.2 meetings a pair and cycle, 480 in all.
+    for (const auto& [pair, count] : together) {
+        EXPECT_NEAR(count, 480, 40) << pair.first << " and " << pair.second;
+    }
+
+    // Asked out of order (as threads do), by a schedule of its own, the seats are the same.
+    headless::LeagueSchedule other(kEntrants, 1);
+    headless::LeagueSchedule again(kEntrants, 1);
+    for (const long long index : {4000LL, 5LL, 4001LL, 0LL, 123LL}) {
+        EXPECT_EQ(other.Seats(index), again.Seats(index)) << index;
+    }
+    EXPECT_EQ(other.Seats(17), schedule.Seats(17));
+    headless::LeagueSchedule reseeded(kEntrants, 2);
+    bool differs = false;
+    for (long long index = 0; index < kEntrants * 3; ++index) differs |= reseeded.Seats(index) != schedule.Seats(index);
+    EXPECT_TRUE(differs) << "another seed seats the cycles in another order";
+}
 
 TEST(LeagueTest, SameSeedSameTableForAnyNumberOfThreadsAndEveryMatchCounted) {
     const std::vector<EnemyData> field = Field(5);
@@ -150,41 +204,138 @@ TEST(LeagueTest, FolderReaderLeavesOutWhatItCannotRead) {
     EXPECT_EQ(read.records[1].Name, "Bea");
     EXPECT_EQ(read.records[1].Timidity, 2);
     ASSERT_EQ(read.unreadable.size(), 1u);
+    // The line names the file once, by its name: "broken: why".
     EXPECT_EQ(read.unreadable[0].rfind("broken: ", 0), 0u) << read.unreadable[0];
+    EXPECT_EQ(read.unreadable[0].find("broken", 1), std::string::npos) << read.unreadable[0];
+    EXPECT_GT(read.unreadable[0].size(), std::string("broken: ").size()) << "and says why";
     EXPECT_EQ(read.unreadableFiles, std::vector<std::string>{"broken"});
+    // Every file's stamp, taken as it was read.
+    ASSERT_EQ(read.stamps.size(), 2u);
+    EXPECT_EQ(read.stamps[0], headless::StampOf(temp.path() / "Ako"));
+    ASSERT_EQ(read.unreadableStamps.size(), 1u);
+    EXPECT_EQ(read.unreadableStamps[0].size, 3u);
 
     EXPECT_NE(headless::ReadLeagueFolder(temp.path() / "missing").error, "");
 }
 
-// The cache keeps every file name, however odd, and a change of the folder makes it stale.
-TEST(LeagueCacheTest, RoundTripOfOddNamesAndStalenessOfTheFolder) {
-    testing::TempFolder temp;
-    const std::filesystem::path enemy = temp.path() / "enemy";
-    std::filesystem::create_directory(enemy);
-    const std::vector<std::string> names{"100%", "tab\there", "line\nbreak", "cr\rx", "ミケ"};
-    std::vector<headless::LeagueCacheEntry> entries;
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        ASSERT_TRUE(WriteEnemyFile(enemy / names[k], Entrant(names[k], 0, 0, 0)));
-        entries.push_back({names[k], static_cast<int>(k) + 1, 1.5 + static_cast<double>(k) / 4, 0.0625, 5});
+class LeagueCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { std::filesystem::create_directory(Enemy()); }
+    std::filesystem::path Enemy() const { return temp.path() / "enemy"; }
+    std::filesystem::path Cache() const { return temp.path() / headless::kLeagueCacheName; }
+    // Writes the cache of a league of the folder as it stands, with made-up results.
+    std::vector<headless::LeagueCacheEntry> WriteCacheOfFolder() {
+        const headless::LeagueFolder folder = headless::ReadLeagueFolder(Enemy());
+        std::vector<headless::LeagueCacheEntry> entries = headless::LeagueCacheEntries(folder, headless::LeagueResult{});
+        int rank = 0;
+        for (headless::LeagueCacheEntry& e : entries) {
+            if (e.file == "unranked") continue;
+            e.rank = ++rank;
+            e.meanPlace = 1.5 + rank / 4.0;
+            e.halfWidth = 0.0625;
+        }
+        for (headless::LeagueCacheEntry& e : entries) e.entrants = e.rank > 0 ? rank : 0;
+        EXPECT_TRUE(headless::WriteLeagueCache(Cache(), entries));
+        return entries;
     }
-    entries.push_back({"unranked", 0, 0.0, 0.0, 0});
-    ASSERT_TRUE(WriteFileAtomically(enemy / "unranked", Bytes{1}));
-    const std::filesystem::path cache = temp.path() / headless::kLeagueCacheName;
-    ASSERT_TRUE(headless::WriteLeagueCache(cache, entries));
-    EXPECT_EQ(headless::ReadLeagueCache(cache), entries);
-    EXPECT_TRUE(headless::LeagueCacheIsCurrent(cache, enemy));
+    testing::TempFolder temp;
+};
 
-    ASSERT_TRUE(WriteFileAtomically(enemy / "new", Bytes{1}));
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(cache, enemy)) << "a file more";
-    std::filesystem::remove(enemy / "new");
-    EXPECT_TRUE(headless::LeagueCacheIsCurrent(cache, enemy));
-    std::filesystem::remove(enemy / "ミケ");
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(cache, enemy)) << "a file less";
+// The cache keeps every file name, however odd, and a change of the folder makes it stale.
+TEST_F(LeagueCacheTest, RoundTripOfOddNamesAndStalenessOfTheFolder) {
+    const std::vector<std::string> names{"100%", "tab\there", "line\nbreak", "cr\rx", "ミケ"};
+    for (const std::string& name : names) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 0, 0, 0)));
+    ASSERT_TRUE(WriteFileAtomically(Enemy() / "unranked", Bytes{1}));
+    const std::vector<headless::LeagueCacheEntry> entries = WriteCacheOfFolder();
+    ASSERT_EQ(entries.size(), names.size() + 1);
+    EXPECT_EQ(headless::ReadLeagueCache(Cache()), entries);
+    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
 
-    ASSERT_TRUE(WriteFileAtomically(cache, Bytes{'x', '\n'}));
-    EXPECT_FALSE(headless::ReadLeagueCache(cache));
+    ASSERT_TRUE(WriteFileAtomically(Enemy() / "new", Bytes{1}));
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "a file more";
+    std::filesystem::remove(Enemy() / "new");
+    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    std::filesystem::remove(Enemy() / "ミケ");
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "a file less";
+
+    ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes{'x', '\n'}));
+    EXPECT_FALSE(headless::ReadLeagueCache(Cache()));
     EXPECT_FALSE(headless::ReadLeagueCache(temp.path() / "missing"));
 }
+
+// Each file must have the size and time the cache recorded: a file put back to an older time (an
+// older copy restored, a file copied in with its time kept), or changed in size with its time kept,
+// is a change as well as a newer one.
+TEST_F(LeagueCacheTest, AnyChangeOfAFilesSizeOrTimeMakesItStale) {
+    for (const char* name : {"Ako", "Bea", "Chi", "Dai"}) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 1, 2, 3)));
+    WriteCacheOfFolder();
+    ASSERT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    const auto cacheTime = std::filesystem::last_write_time(Cache());
+
+    const std::filesystem::path bea = Enemy() / "Bea";
+    const auto beaTime = std::filesystem::last_write_time(bea);
+    std::filesystem::last_write_time(bea, cacheTime - std::chrono::hours(24));
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "older than the cache";
+    std::filesystem::last_write_time(bea, beaTime);
+    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "as recorded again";
+
+    // Another opponent of another size, its time set back to the recorded one.
+    ASSERT_TRUE(WriteEnemyFile(bea, Entrant("Beatrice the Bold", 90, 2, 3)));
+    std::filesystem::last_write_time(bea, beaTime);
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "another size, same time";
+}
+
+// A cache file whose numbers cannot be true is no cache: nothing of it is shown and the league is
+// played again. Each case changes one line of a sound cache of four ranked files.
+struct DamagedCache {
+    std::string name;
+    std::string line;  // replaces the line of Bea (rank 2)
+};
+void PrintTo(const DamagedCache& c, std::ostream* os) { *os << c.name; }
+
+class DamagedCacheTest : public LeagueCacheTest, public ::testing::WithParamInterface<DamagedCache> {};
+
+TEST_P(DamagedCacheTest, IsNoCache) {
+    for (const char* name : {"Ako", "Bea", "Chi", "Dai"}) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 1, 2, 3)));
+    const std::vector<headless::LeagueCacheEntry> entries = WriteCacheOfFolder();
+    const headless::FileStamp bea = entries[1].stamp;
+    const std::string stamp = std::to_string(bea.size) + "\t" + std::to_string(bea.modified) + "\t";
+    ASSERT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+
+    const std::optional<Bytes> bytes = ReadFileBytes(Cache());
+    ASSERT_TRUE(bytes);
+    std::string text(bytes->begin(), bytes->end());
+    const std::string sound = "2\t2.0000\t0.0625\t4\t" + stamp + "Bea\n";
+    const std::size_t at = text.find(sound);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::string line = GetParam().line;
+    const std::size_t mark = line.find("@");
+    if (mark != std::string::npos) line.replace(mark, 1, stamp);
+    text.replace(at, sound.size(), line + "\n");
+    ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
+
+    EXPECT_FALSE(headless::ReadLeagueCache(Cache())) << text;
+    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedCacheTest,
+    ::testing::Values(DamagedCache{"a field more", "2\t2.0000\t0.0625\t4\t@Bea\tx"},
+                      DamagedCache{"mean not a number", "2\tnan\t0.0625\t4\t@Bea"},
+                      DamagedCache{"mean infinite", "2\tinf\t0.0625\t4\t@Bea"},
+                      DamagedCache{"mean below 1", "2\t0.5000\t0.0625\t4\t@Bea"},
+                      DamagedCache{"mean above 4", "2\t4.2500\t0.0625\t4\t@Bea"},
+                      DamagedCache{"half width not a number", "2\t2.0000\tNaN\t4\t@Bea"},
+                      DamagedCache{"half width negative", "2\t2.0000\t-0.0100\t4\t@Bea"},
+                      DamagedCache{"half width too wide", "2\t2.0000\t3.5000\t4\t@Bea"},
+                      DamagedCache{"rank beyond the entrants", "5\t2.0000\t0.0625\t4\t@Bea"},
+                      DamagedCache{"rank twice", "1\t2.0000\t0.0625\t4\t@Bea"},
+                      DamagedCache{"rank negative", "-2\t2.0000\t0.0625\t4\t@Bea"},
+                      DamagedCache{"other entrants", "2\t2.0000\t0.0625\t5\t@Bea"},
+                      DamagedCache{"unranked with a mean", "0\t2.0000\t0.0625\t4\t@Bea"},
+                      DamagedCache{"file twice", "2\t2.0000\t0.0625\t4\t@Ako"},
+                      DamagedCache{"size not a number", "2\t2.0000\t0.0625\t4\tbig\t1\tBea"},
+                      DamagedCache{"no stamp", "2\t2.0000\t0.0625\t4\tBea"}));
 
 }  // namespace
 }  // namespace pelmora

@@ -119,7 +119,8 @@ TEST_F(LeagueProgramTest, UnreadableFileIsNamedInOneLineAndLeftOut) {
     const SimRun run = Run({"--league", Folder(), "--matches", "5", "--json"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.err, StartsWith("pelmora-sim: "));
-    EXPECT_THAT(run.err, HasSubstr("こわれた"));
+    EXPECT_THAT(run.err, StartsWith("pelmora-sim: left out こわれた: "));
+    EXPECT_EQ(run.err.find("こわれた", run.err.find("こわれた") + 1), std::string::npos) << "named once: " << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     const nlohmann::json json = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << run.out;

@@ -311,11 +311,15 @@ void EditorWindow::ChooseFace() {
 }
 
 void EditorWindow::ClearForm() {
+    // The form now holds a new opponent: the file read or written before is one of its rivals again.
+    ownFile_.clear();
     Picture1->clear();
     Text1[0]->clear();
     Text1[1]->clear();
     for (QScrollBar* bar : HScroll1) bar->setValue(50);
     for (QLineEdit* box : Text2) box->clear();
+    // Also when the bars stood at 50 already and none of them moved.
+    RateEdited();
 }
 
 void EditorWindow::Compile() {

@@ -90,7 +90,7 @@ private:
     MessageBoxes& messages_;
     pelmora::EnemyData record_;
     // The opponent file in enemy that the form was last read from or written to: the strength strip
-    // leaves it out of the opponents it rates against. Empty before any.
+    // leaves it out of the opponents it rates against. Empty before any, and after "clear".
     std::filesystem::path ownFile_;
 };
 

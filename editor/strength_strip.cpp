@@ -3,8 +3,6 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "headless/league.h"
-
 namespace tarvok {
 
 namespace {
@@ -22,7 +20,7 @@ QString Rate(const pelmora::EnemyData& edited, const std::filesystem::path& enem
     }
     const int others = static_cast<int>(entrants.size()) - 1;
     if (others < pelmora::headless::kLeagueMinEntrants - 1) {
-        return QStringLiteral("強さ: 比べる相手が足りません（enemy フォルダにほかの敵が%1体以上必要です）")
+        return QStringLiteral("強さ: 比べる相手が足りないため、計算できません（ほかの敵が%1体以上必要です）")
             .arg(pelmora::headless::kLeagueMinEntrants - 1);
     }
 
@@ -58,6 +56,8 @@ StrengthStrip::StrengthStrip(std::filesystem::path enemyFolder, QWidget* parent)
     setObjectName(QStringLiteral("lblStrength"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setIndent(4);
+    // The strip has one line: where the rivals come from is said here.
+    setToolTip(QStringLiteral("enemy フォルダのほかの敵と対戦させて計算した、平均順位とその中での順位です。"));
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMilliseconds);
     connect(&settle_, &QTimer::timeout, this, &StrengthStrip::Start);

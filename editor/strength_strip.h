@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "headless/league.h"
 #include "records/records.h"
 
 namespace tarvok {
@@ -26,9 +27,6 @@ class StrengthStrip final : public QLabel {
 public:
     // Quiet time after the last request before a run starts.
     static constexpr int kSettleMilliseconds = 300;
-    // Matches the edited opponent plays at each seat: about ±0.04 on its mean place.
-    static constexpr long long kMatchesPerSeat = 750;
-
     StrengthStrip(std::filesystem::path enemyFolder, QWidget* parent);
     ~StrengthStrip() override;
 
@@ -54,7 +52,7 @@ private:
     QThreadPool pool_;
     pelmora::EnemyData edited_;
     std::filesystem::path ownFile_;
-    long long matchesPerSeat_ = kMatchesPerSeat;
+    long long matchesPerSeat_ = pelmora::headless::kRatingMatchesPerSeat;
     unsigned generation_ = 0;       // of the latest request; results of older runs are dropped
     std::shared_ptr<std::atomic<bool>> cancel_;  // of the run in progress
     int running_ = 0;               // runs started and not yet reported back

@@ -20,10 +20,12 @@ OpponentStrengths::~OpponentStrengths() {
 
 void OpponentStrengths::Refresh() {
     const std::filesystem::path cache = folders_.Root() / headless::kLeagueCacheName;
-    if (auto read = headless::ReadLeagueCache(cache)) entries_ = std::move(*read);
-    if (computing_ || headless::LeagueCacheIsCurrent(cache, folders_.Enemy())) return;
+    if (computing_) return;
+    entries_ = headless::ReadLeagueCache(cache).value_or(std::vector<headless::LeagueCacheEntry>{});
+    if (headless::LeagueCacheIsCurrent(cache, folders_.Enemy())) return;
 
     computing_ = true;
+    failed_ = false;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
     OpponentStrengths* self = this;
     pool_.start([self, cache, enemy = folders_.Enemy(), matches = matchesPerSeat_, cancel = cancel_] {
@@ -34,13 +36,13 @@ void OpponentStrengths::Refresh() {
         // One core stays free for the window.
         options.jobs = std::max(1, QThread::idealThreadCount() - 1);
         options.cancel = cancel.get();
-        const headless::LeagueResult result =
-            folder.records.size() >= static_cast<std::size_t>(headless::kLeagueMinEntrants)
-                ? headless::RunLeague(folder.records, options)
-                : headless::LeagueResult{};
+        const bool enough = folder.records.size() >= static_cast<std::size_t>(headless::kLeagueMinEntrants);
+        const headless::LeagueResult result = enough ? headless::RunLeague(folder.records, options) : headless::LeagueResult{};
         if (*cancel) return;
+        // A league that failed is not kept: the next start plays it again.
+        const bool failed = enough && !result.completed;
         std::vector<headless::LeagueCacheEntry> entries;
-        if (folder.error.empty()) {
+        if (folder.error.empty() && !failed) {
             entries = headless::LeagueCacheEntries(folder, result);
             // A data folder that cannot be written keeps no cache: the results are shown all the same.
             headless::WriteLeagueCache(cache, entries);
@@ -49,9 +51,10 @@ void OpponentStrengths::Refresh() {
         // gone is dropped by Qt.
         QMetaObject::invokeMethod(
             self,
-            [self, entries = std::move(entries)]() mutable {
+            [self, failed, entries = std::move(entries)]() mutable {
                 self->entries_ = std::move(entries);
                 self->computing_ = false;
+                self->failed_ = failed;
                 if (self->onUpdated) self->onUpdated();
             },
             Qt::QueuedConnection);

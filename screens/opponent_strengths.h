@@ -1,8 +1,10 @@
 // The league results of the opponents in enemy, for the start-up screen's opponent choice.
 //
 // They are kept in a small cache file in the data folder (headless/league_cache.h). Refresh reads
-// it and, when it is missing or an opponent file is newer, plays the league again on a thread of
-// its own and writes the cache; the screen is told through onUpdated and never waits.
+// it and, when it is missing or no longer describes the opponent files, plays the league again on a
+// thread of its own and writes the cache; the screen is told through onUpdated and never waits.
+// While a league is played the results read before are not shown: they may be the old figures of a
+// changed opponent.
 #pragma once
 
 #include <atomic>
@@ -22,9 +24,6 @@ namespace pelmora::screens {
 
 class OpponentStrengths final : public QObject {
 public:
-    // Matches each opponent plays at each seat.
-    static constexpr long long kMatchesPerSeat = 500;
-
     explicit OpponentStrengths(DataFolders folders, QObject* parent = nullptr);
     ~OpponentStrengths() override;
 
@@ -35,6 +34,8 @@ public:
     std::optional<headless::LeagueCacheEntry> For(const std::string& file) const;
     // A league is being played.
     bool Computing() const { return computing_; }
+    // The last league played failed (a match did not end); nothing was written to the cache.
+    bool Failed() const { return failed_; }
 
     // Called on the window's thread when a league has finished and its results are in.
     std::function<void()> onUpdated;
@@ -47,7 +48,8 @@ private:
     QThreadPool pool_;
     std::vector<headless::LeagueCacheEntry> entries_;
     bool computing_ = false;
-    long long matchesPerSeat_ = kMatchesPerSeat;
+    bool failed_ = false;
+    long long matchesPerSeat_ = headless::kRatingMatchesPerSeat;
     std::shared_ptr<std::atomic<bool>> cancel_;
 };
 

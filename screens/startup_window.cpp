@@ -309,17 +309,20 @@ QString StartupWindow::OpponentText(const std::string& fileName) const {
     QString text = FromUtf8(record->Name);
     if (!record->Description.empty()) text += QStringLiteral("\r\n") + FromUtf8(record->Description);
     text += QStringLiteral("\r\n\r\n");
+    // While a league is played, a result read before may be the old figure of a changed opponent.
     const std::optional<headless::LeagueCacheEntry> result = strengths->For(fileName);
-    if (result && result->rank > 0) {
+    if (strengths->Computing()) {
+        text += QStringLiteral("強さ: 計算中…");
+    } else if (strengths->Failed()) {
+        text += QStringLiteral("強さ: 計算できませんでした");
+    } else if (result && result->rank > 0) {
         text += QStringLiteral("強さ: 平均順位 %1 ±%2\r\n（%3体中 %4位）")
                     .arg(result->meanPlace, 0, 'f', 2)
                     .arg(result->halfWidth, 0, 'f', 2)
                     .arg(result->entrants)
                     .arg(result->rank);
-    } else if (strengths->Computing()) {
-        text += QStringLiteral("強さ: 計算中…");
     } else if (result) {
-        text += QStringLiteral("強さ: 比べる相手が足りないので、わかりません");
+        text += QStringLiteral("強さ: 比べる相手が足りないため、計算できません");
     }
     return text;
 }

@@ -154,7 +154,7 @@ private slots:
         QFETCH(int, opponents);
         WriteOpponents(opponents);
         NewWindow();
-        QCOMPARE(Settled(), QStringLiteral("強さ: 比べる相手が足りません（enemy フォルダにほかの敵が3体以上必要です）"));
+        QCOMPARE(Settled(), QStringLiteral("強さ: 比べる相手が足りないため、計算できません（ほかの敵が3体以上必要です）"));
     }
 
     // An opponent read from enemy is rated against the others, not against its own older self.
@@ -169,6 +169,34 @@ private slots:
         const QRegularExpressionMatch match = kResult.match(text);
         QVERIFY2(match.hasMatch(), qPrintable(text));
         QCOMPARE(match.captured(1), QStringLiteral("4"));
+    }
+
+    // "clear" starts a new opponent: the file read before is one of its rivals again, whether or not
+    // a bar moved.
+    void clearMakesTheFileReadBeforeARivalAgain_data() {
+        QTest::addColumn<int>("aimHigh");  // of the file read
+        QTest::newRow("bars move") << 80;
+        QTest::newRow("bars already at 50") << 50;
+    }
+    void clearMakesTheFileReadBeforeARivalAgain() {
+        QFETCH(int, aimHigh);
+        WriteOpponents(4);
+        EnemyData own;
+        own.Name = "自分";
+        own.AimHigh = own.Lookahead = own.Timidity = own.Carelessness = static_cast<std::int16_t>(aimHigh);
+        QVERIFY(pelmora::WriteEnemyFile(Enemy() / own.Name, own));
+        NewWindow();
+        files_.path = pelmora::widgets::PathText(Enemy() / own.Name);
+        w_->Command2->click();
+        QRegularExpressionMatch match = kResult.match(Settled());
+        QVERIFY2(match.hasMatch(), qPrintable(w_->lblStrength->text()));
+        QCOMPARE(match.captured(1), QStringLiteral("5"));  // the four others and itself
+
+        w_->Command3->click();
+        QCOMPARE(w_->lblStrength->text(), QStringLiteral("強さ: 計算中…"));
+        match = kResult.match(Settled());
+        QVERIFY2(match.hasMatch(), qPrintable(w_->lblStrength->text()));
+        QCOMPARE(match.captured(1), QStringLiteral("6"));  // its old file is a rival now
     }
 
     void strengthTextReadsAsTheWindowShowsIt() {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 
 #include "headless/league_cache.h"
+#include "storage/file_io.h"
 #include "screens/opponent_strengths.h"
 #include "screens/startup_window.h"
 #include "screens_rig.h"
@@ -121,8 +122,23 @@ private slots:
         ClickEntry(w->FilEnemy, QStringLiteral("Ako"));
         QVERIFY2(Shown().contains(QStringLiteral("強さ: 平均順位 ")), qPrintable(Shown()));
 
-        // An opponent file changed after the cache was written: computed again.
+        // An opponent file changed after the cache was written: computed again, and until then its
+        // old figure is not shown as its strength.
         fs::last_write_time(rig->folders.Enemy() / "Bun", fs::last_write_time(Cache()) + std::chrono::milliseconds(1));
+        OpenAtChoice(3000);
+        QVERIFY(w->strengths->Computing());
+        ClickEntry(w->FilEnemy, QStringLiteral("Bun"));
+        QCOMPARE(Shown(), QStringLiteral("Bun\r\n\r\n強さ: 計算中…"));
+        ClickEntry(w->FilEnemy, QStringLiteral("Ako"));
+        QCOMPARE(Shown(), QStringLiteral("Ako\r\nいつも先を読む\r\n\r\n強さ: 計算中…"));
+        w.reset();  // cut short: no cache is written
+        QVERIFY(!headless::LeagueCacheIsCurrent(Cache(), rig->folders.Enemy()));
+        OpenAtChoice();
+        QVERIFY(w->strengths->Computing());
+        WaitForLeague();
+
+        // An opponent file put back to an older time is a change too.
+        fs::last_write_time(rig->folders.Enemy() / "Chie", fs::last_write_time(Cache()) - std::chrono::hours(1));
         OpenAtChoice();
         QVERIFY(w->strengths->Computing());
         WaitForLeague();
@@ -154,7 +170,31 @@ private slots:
         OpenAtChoice();
         WaitForLeague();
         ClickEntry(w->FilEnemy, QStringLiteral("Ako"));
-        QCOMPARE(Shown(), QStringLiteral("Ako\r\nいつも先を読む\r\n\r\n強さ: 比べる相手が足りないので、わかりません"));
+        QCOMPARE(Shown(), QStringLiteral("Ako\r\nいつも先を読む\r\n\r\n強さ: 比べる相手が足りないため、計算できません"));
+    }
+
+    // A cache whose figures cannot be true is not shown: the league is played again.
+    void impossibleFiguresInTheCacheAreNotShown() {
+        OpenAtChoice();
+        WaitForLeague();
+        const std::optional<Bytes> bytes = ReadFileBytes(Cache());
+        QVERIFY(bytes);
+        std::string text(bytes->begin(), bytes->end());
+        const std::size_t tab = text.find('\t', text.find('\n'));  // after the first line's rank
+        QVERIFY(tab != std::string::npos);
+        text.replace(tab + 1, text.find('\t', tab + 1) - tab - 1, "nan");
+        QVERIFY(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
+
+        OpenAtChoice(3000);
+        QVERIFY(w->strengths->Computing());
+        for (int row = 0; row < w->FilEnemy->count(); ++row) {
+            w->FilEnemy->setCurrentRow(row);
+            QVERIFY2(Shown().endsWith(QStringLiteral("\r\n\r\n強さ: 計算中…")), qPrintable(Shown()));
+        }
+        WaitForLeague();
+        w->FilEnemy->setCurrentRow(0);
+        QVERIFY2(Shown().contains(QStringLiteral("強さ: 平均順位 ")), qPrintable(Shown()));
+        QVERIFY(!Shown().contains(QStringLiteral("nan"), Qt::CaseInsensitive));
     }
 
     // Only the opponent choice shows opponents: behind the confirmation the label keeps its text.

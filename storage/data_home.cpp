@@ -46,11 +46,12 @@ bool CopyNew(const fs::path& from, const fs::path& to, std::string* error) {
         if (error) *error = Reason("cannot write", to, errno);
         return false;
     }
-    int err = WriteAndSync(fd, *bytes);
+    int err = WriteThroughWriter(fd, *bytes);
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0) err = MoveIntoPlaceWithoutReplacing(temporary, to);
     if (err != 0) ::unlink(temporary.c_str());
     if (err == EEXIST) return true;  // another start copied it first; theirs stays
+    if (err == 0) err = SyncFolder(to.parent_path());
     if (err != 0) {
         if (error) *error = Reason("cannot write", to, err);
         return false;
@@ -117,8 +118,16 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
     return copiedAll;
 }
 
+void RemoveLeftovers(const fs::path& dataFolder) {
+    RemoveLeftoverTemporaries(dataFolder);
+    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) RemoveLeftoverTemporaries(dataFolder / sub);
+}
+
 DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, const DataHomeEnvironment& environment) {
-    if (IsPortableFolder(programFolder)) return {programFolder, false, {}};
+    if (IsPortableFolder(programFolder)) {
+        RemoveLeftovers(programFolder);
+        return {programFolder, false, {}};
+    }
 
     DataHome home;
     home.installed = true;
@@ -130,15 +139,13 @@ DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, 
     }
     home.folder = *user;
     for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) {
-        std::error_code ec;
         const fs::path folder = *user / sub;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            home.error = "cannot create " + folder.string() + ": " + ec.message();
+        if (!CreateFolderDurably(folder, &home.error) || !Writable(folder, &home.error)) {
+            RemoveLeftovers(home.folder);
             return home;
         }
-        if (!Writable(folder, &home.error)) return home;
     }
+    RemoveLeftovers(home.folder);
     // Both folders are seeded as far as they can be; the first failure is the one reported.
     std::string facesError;
     const bool enemiesCopied = SeedFolder(bundled / "enemy", *user / "enemy", &home.error);

@@ -46,10 +46,16 @@ struct DataHome {
     std::string error;       // empty on success
 };
 
-// Decides the data folder. A portable program folder is used as it is. Otherwise the per-user
-// folder is created with its four data folders, and its enemy and p are seeded from `bundled`'s
-// enemy and p (the installation's read-only share/pelmora); a file that cannot be copied is
-// reported in `error` as well.
+// Removes the temporary files that killed writes of this program left in the data folder and its
+// four data folders (RemoveLeftoverTemporaries), and nothing else.
+void RemoveLeftovers(const std::filesystem::path& dataFolder);
+
+// What both programs do with their data at start: decides the data folder and removes the leftovers
+// of writes that were killed in an earlier run (RemoveLeftovers), before anything lists a folder.
+// A portable program folder is used as it is. Otherwise the per-user folder is created with its four
+// data folders (each new folder flushed into its parent), and its enemy and p are seeded from
+// `bundled`'s enemy and p (the installation's read-only share/pelmora); a file that cannot be copied
+// is reported in `error` as well.
 DataHome ChooseDataHome(const std::filesystem::path& programFolder, const std::filesystem::path& bundled,
                         const DataHomeEnvironment& environment);
 

@@ -1,13 +1,17 @@
 #include "storage/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "storage/files.h"
 
@@ -25,6 +29,23 @@ std::string Reason(const char* what, const fs::path& path, int err) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(err);
 }
 
+constexpr std::string_view kTemporaryPrefix = ".pelmora-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+// A plain decimal number as to_string writes it: 1 to 10 digits, no leading zero but in "0".
+std::optional<unsigned long long> PlainNumber(std::string_view digits) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) return std::nullopt;
+    unsigned long long value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+// Whether no process of this id exists any more. A process of another user (EPERM) exists.
+bool ProcessIsGone(int pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
 }  // namespace
 
 int WriteAndSync(int fd, std::span<const std::uint8_t> bytes) {
@@ -40,6 +61,51 @@ int WriteAndSync(int fd, std::span<const std::uint8_t> bytes) {
 }
 
 void SetFileWriterForTesting(FileWriter writer) { WriterHook() = std::move(writer); }
+
+int WriteThroughWriter(int fd, std::span<const std::uint8_t> bytes) {
+    const FileWriter& hook = WriterHook();
+    return hook ? hook(fd, bytes) : WriteAndSync(fd, bytes);
+}
+
+int SyncFolder(const fs::path& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return errno;
+    int err = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    // Some file systems cannot flush a folder (EINVAL); their entries are as durable as they get.
+    if (err == EINVAL) err = 0;
+    return err;
+}
+
+bool CreateFolderDurably(const fs::path& folder, std::string* error) {
+    fs::path prefix;
+    for (const fs::path& part : folder) {
+        prefix /= part;
+        if (part == prefix.root_path() || part.empty()) continue;
+        struct stat info {};
+        if (::stat(prefix.c_str(), &info) == 0) {
+            if (S_ISDIR(info.st_mode)) continue;
+            if (error) *error = Reason("cannot create", prefix, ENOTDIR);
+            return false;
+        }
+        if (errno != ENOENT) {
+            if (error) *error = Reason("cannot create", prefix, errno);
+            return false;
+        }
+        if (::mkdir(prefix.c_str(), 0777) != 0) {
+            // Another start made it in the meantime: as good as made here.
+            if (errno == EEXIST && ::stat(prefix.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+            if (error) *error = Reason("cannot create", prefix, errno);
+            return false;
+        }
+        const fs::path parent = prefix.has_parent_path() ? prefix.parent_path() : fs::path(".");
+        if (const int err = SyncFolder(parent); err != 0) {
+            if (error) *error = Reason("cannot flush", parent, err);
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -77,15 +143,62 @@ int CreateTemporaryFile(const fs::path& folder, fs::path* temporary) {
     static std::atomic<unsigned> counter{0};
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        *temporary = folder / (".pelmora-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp");
+        *temporary = folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + std::string(kTemporarySuffix));
         fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
+    }
+    // The lock tells a cleaning start that the file is being written even where process ids do not
+    // (another process id namespace on the same folder). It waits only while such a start looks at
+    // the file; a file system without locks writes unlocked.
+    if (fd >= 0) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
     }
     return fd;
 }
 
-bool IsTemporaryFileName(std::string_view name) {
-    return name.starts_with(".pelmora-") && name.ends_with(".tmp");
+std::optional<int> TemporaryFileWriter(std::string_view name) {
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+    name.remove_prefix(kTemporaryPrefix.size());
+    name.remove_suffix(kTemporarySuffix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::optional<unsigned long long> pid = PlainNumber(name.substr(0, dash));
+    std::string_view counter = name.substr(dash + 1);
+    if (counter.starts_with("seed")) counter.remove_prefix(4);
+    if (!pid || *pid == 0 || *pid > INT_MAX || !PlainNumber(counter)) return std::nullopt;
+    return static_cast<int>(*pid);
+}
+
+bool IsTemporaryFileName(std::string_view name) { return TemporaryFileWriter(name).has_value(); }
+
+int RemoveLeftoverTemporaries(const fs::path& folder) {
+    std::vector<std::pair<fs::path, int>> candidates;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path name = it->path().filename();
+        const std::optional<int> writer = TemporaryFileWriter(name.native());
+        if (writer && *writer != ::getpid()) candidates.emplace_back(it->path(), *writer);
+    }
+    int removed = 0;
+    for (const auto& [path, writer] : candidates) {
+        // Opened without following a link and without waiting on a pipe: only a regular file of
+        // that name is ever removed.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        struct stat named {};
+        const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+        const bool unlocked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        // The name must still be the file that was looked at, when it goes.
+        if (regular && unlocked && ProcessIsGone(writer) && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino && ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 std::optional<Bytes> ReadFileBytes(const fs::path& path) { return ReadFileBytes(path, nullptr); }
@@ -108,19 +221,18 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     if (fd < 0) return fail(errno);
 
     if (exists && S_ISREG(target.st_mode)) ::fchmod(fd, target.st_mode & 07777);
-    const FileWriter& hook = WriterHook();
-    int err = hook ? hook(fd, bytes) : WriteAndSync(fd, bytes);
+    int err = WriteThroughWriter(fd, bytes);
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) err = errno;
     if (err != 0) {
         ::unlink(temporary.c_str());
         return fail(err);
     }
-    // Make the new directory entry itself durable; the file is complete either way.
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // The rename is durable only once the folder is flushed: until then a power cut may bring
+    // back the old file, so a folder that cannot be flushed is a failed write.
+    if (const int synced = SyncFolder(folder); synced != 0) {
+        if (error) *error = Reason("cannot flush the folder of", path, synced);
+        return false;
     }
     return true;
 }

@@ -21,9 +21,23 @@ using FileWriter = std::function<int(int fd, std::span<const std::uint8_t> bytes
 // The real writer: write() until all bytes are out, then fsync().
 int WriteAndSync(int fd, std::span<const std::uint8_t> bytes);
 
-// Replaces the writer that WriteFileAtomically uses, so tests can make writes fail (a full disk,
-// a write cut short). An empty function restores WriteAndSync.
+// Replaces the writer that WriteFileAtomically and the seeding of the per-user data use, so tests
+// can make writes fail (a full disk, a write cut short) or end the process in the middle of one. An
+// empty function restores WriteAndSync.
 void SetFileWriterForTesting(FileWriter writer);
+
+// Writes through the writer in use (WriteAndSync unless a test replaced it).
+int WriteThroughWriter(int fd, std::span<const std::uint8_t> bytes);
+
+// Flushes the entries of `folder` (a rename, a new file or folder in it) to the disk. Returns 0 or
+// the errno value of the failure; a file system that cannot flush a folder at all (EINVAL) counts as
+// flushed, as there is nothing more to be done there.
+int SyncFolder(const std::filesystem::path& folder);
+
+// Creates `folder` and any missing folder above it, flushing each new entry into its parent, so
+// that a file written into it after a power cut still has a folder to be found in. An existing
+// folder is success. Returns false with *error set to a one-line reason.
+bool CreateFolderDurably(const std::filesystem::path& folder, std::string* error);
 
 // No record file is longer than this: 699 strings of at most 65,535 bytes each and the fixed fields
 // of a saved match. Reading stops here; what follows a record is ignored anyway.
@@ -36,16 +50,30 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path, std::strin
 // As WriteFileAtomically (storage/files.h), with a one-line reason on failure. The temporary file
 // lies in the target's folder and is removed on every failure. An existing target keeps its
 // permissions; one that may not be written (read-only) is refused as opening it for writing would be.
+// Success means the new content is on the disk under the target's name: a folder that cannot be
+// flushed after the rename is a failure (the target may then hold the new or the old content).
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error);
 
 // Creates and opens for writing a new, empty file in `folder` under a temporary name that no other
-// file has (the pattern of IsTemporaryFileName), and names it in *temporary. Returns the file
-// descriptor, or -1 with errno set.
+// file has, ".pelmora-<process id>-<n>.tmp", and names it in *temporary. The file is locked
+// (flock) for as long as the descriptor is open, so a start that cleans up leftovers can tell a
+// write in progress. Returns the file descriptor, or -1 with errno set.
 int CreateTemporaryFile(const std::filesystem::path& folder, std::filesystem::path* temporary);
 
-// Whether `name` is one of the temporary files WriteFileAtomically writes before its rename. A
-// process killed in the middle of a save leaves one behind; file lists skip them.
+// The process id in the name of one of this program's temporary files: ".pelmora-<pid>-<n>.tmp",
+// or ".pelmora-<pid>-seed<n>.tmp" as the seeding of earlier versions named them, both numbers plain
+// decimal. nullopt for every other name.
+std::optional<int> TemporaryFileWriter(std::string_view name);
+
+// Whether `name` is one of the temporary files written before their rename (TemporaryFileWriter
+// knows its writer). A process killed in the middle of a save leaves one behind; file lists skip
+// them.
 bool IsTemporaryFileName(std::string_view name);
+
+// Removes from `folder` (not below it) the temporary files of writes that were killed: a regular
+// file whose name is one of this program's temporary names, whose writer process no longer exists
+// and which no process holds locked. Nothing else is touched. Returns the number removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder);
 
 }  // namespace pelmora

@@ -12,11 +12,11 @@ namespace {
 
 void ShowError(Dialogs& dialogs, int text) { dialogs.Message(LoadText(text), MessageIcon::Error); }
 
-// A data folder below the program folder, created when missing.
+// A data folder below the program folder, created when missing and flushed into the program
+// folder, which is never created here.
 bool EnsureFolder(const fs::path& folder) {
     std::error_code ec;
-    fs::create_directory(folder, ec);
-    return !ec && fs::is_directory(folder, ec);
+    return fs::is_directory(folder.parent_path(), ec) && CreateFolderDurably(folder, nullptr);
 }
 
 // Whether the folder holds an entry of exactly this name (a file, a folder or a link, even a

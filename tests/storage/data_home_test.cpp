@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <span>
+#include <vector>
 #include <thread>
 
 #include "storage/data_home.h"
@@ -195,6 +197,140 @@ INSTANTIATE_TEST_SUITE_P(Cases, UserDataFolderTest,
                                            FolderCase{"XdgUnset", "/home/a", "", "/home/a/.local/share/Pelmora"},
                                            FolderCase{"XdgRelativeIsIgnored", "/home/a", "data", "/home/a/.local/share/Pelmora"},
                                            FolderCase{"NoAbsoluteFolder", "home", "", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The id of a process that has ended and been reaped.
+int GonePid() {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return static_cast<int>(pid);
+}
+
+// The names a list of the folder shows: its regular files but the temporaries of a write, as the
+// opponent and player lists of the start-up screen take them.
+std::vector<std::string> Listed(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file() && !IsTemporaryFileName(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// The temporaries of writes in the data folder and its four folders.
+std::vector<std::string> Temporaries(const fs::path& data) {
+    std::vector<std::string> found;
+    for (const fs::path& folder : {data, data / "enemy", data / "p", data / "dobondata", data / "GameData"}) {
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (IsTemporaryFileName(it->path().filename().string())) found.push_back(it->path().string());
+    }
+    return found;
+}
+
+// A start removes what writes killed in an earlier run left in the data folder and its four folders,
+// portable or installed, and nothing else: not the user's files, not a folder below them.
+class StartRemovesLeftoversTest : public DataHomeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartRemovesLeftoversTest, InTheDataFolderAndItsFourFolders) {
+    const bool portable = GetParam();
+    if (portable) fs::create_directories(program / "enemy");
+    else ASSERT_EQ(Choose().error, "");
+    const fs::path data = portable ? program : User();
+    const std::string gone = std::to_string(GonePid());
+    for (const char* sub : {".", "enemy", "p", "dobondata", "GameData"}) {
+        fs::create_directories(data / sub);
+        Put(data / sub / (".pelmora-" + gone + "-0.tmp"), "half");
+        Put(data / sub / (".pelmora-" + gone + "-seed1.tmp"), "half");
+        Put(data / sub / ("keep-" + std::string(sub == std::string(".") ? "root" : sub)), "user's");
+        Put(data / sub / (".pelmora-" + gone + "-0.tmp.keep"), "not ours");
+    }
+    Put(data / "enemy" / "deeper" / (".pelmora-" + gone + "-0.tmp"), "not a data folder");
+    const std::map<std::string, std::string> before = Files(data);
+
+    const DataHome chosen = Choose();
+    EXPECT_EQ(chosen.folder, data);
+
+    EXPECT_TRUE(Temporaries(data).empty());
+    std::map<std::string, std::string> expected;
+    for (const auto& [name, text] : before)
+        if (!IsTemporaryFileName(fs::path(name).filename().string()) || name.starts_with("enemy/deeper/"))
+            expected[name] = text;
+    EXPECT_EQ(Files(data), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Homes, StartRemovesLeftoversTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Portable" : "Installed"; });
+
+// A fault injected through the writer into the seeding of the per-user data, at the n-th file it
+// copies: a full disk, or the process killed half-way through the file. Whatever the lists show is a
+// whole copy; the killed copy's temporary is gone after the next start, and that start copies
+// everything.
+struct SeedFaultCase {
+    const char* name;
+    int failingCall;  // 0-based: the n-th file copied
+    bool kill;        // SIGKILL half-way; else ENOSPC half-way
+};
+
+class SeedFaultTest : public DataHomeTest, public ::testing::WithParamInterface<SeedFaultCase> {
+protected:
+    void TearDown() override { SetFileWriterForTesting(nullptr); }
+};
+
+TEST_P(SeedFaultTest, LeavesNoHalfCopyListedAndTheNextStartMendsIt) {
+    const SeedFaultCase& c = GetParam();
+    for (int i = 0; i < 4; ++i) Put(bundled / "enemy" / ("e" + std::to_string(i)), std::string(5000 + i, 'a' + i));
+    const auto inject = [&] {
+        SetFileWriterForTesting([call = 0, &c](int fd, std::span<const std::uint8_t> bytes) mutable {
+            if (call++ != c.failingCall) return WriteAndSync(fd, bytes);
+            [[maybe_unused]] const auto written = ::write(fd, bytes.data(), bytes.size() / 2);
+            if (c.kill) ::raise(SIGKILL);
+            return ENOSPC;
+        });
+    };
+
+    if (c.kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            inject();
+            Choose();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(Temporaries(User()).size(), 1u) << "the killed copy's temporary";
+    } else {
+        inject();
+        const DataHome chosen = Choose();
+        EXPECT_NE(chosen.error, "") << "the copy that failed is reported";
+        SetFileWriterForTesting(nullptr);
+        EXPECT_TRUE(Temporaries(User()).empty());
+    }
+    int listed = 0;
+    for (const char* sub : {"enemy", "p"}) {
+        for (const std::string& name : Listed(User() / sub)) {
+            ++listed;
+            EXPECT_EQ(Get(User() / sub / name), Get(bundled / sub / name)) << sub << "/" << name;
+        }
+    }
+    EXPECT_LT(listed, 7) << "the faulty copy is not listed";
+    EXPECT_GE(listed, c.kill ? c.failingCall : 6) << "the copies before the fault stay (after it too, unless killed)";
+
+    ASSERT_EQ(Choose().error, "");
+    EXPECT_TRUE(Temporaries(User()).empty());
+    for (const char* sub : {"enemy", "p"})
+        for (const auto& e : fs::directory_iterator(bundled / sub))
+            EXPECT_EQ(Get(User() / sub / e.path().filename()), Get(e.path())) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SeedFaultTest,
+                         ::testing::Values(SeedFaultCase{"FirstKilled", 0, true}, SeedFaultCase{"ThirdKilled", 2, true},
+                                           SeedFaultCase{"FaceKilled", 6, true}, SeedFaultCase{"FirstFull", 0, false},
+                                           SeedFaultCase{"FifthFull", 4, false}, SeedFaultCase{"FaceFull", 6, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A start killed while it seeds: every file a list would show is a whole copy, and the next start

@@ -213,6 +213,34 @@ TEST_F(FaultTest, AProcessKilledMidSaveLeavesTheOldSave) {
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// A folder whose new entry cannot be flushed to the disk: the write may be lost to a power cut, so
+// it is reported as a failure (text 901), not as a success. A folder that may be written in but not
+// read (-wx) cannot be opened to flush it; the rename itself goes through.
+TEST_F(FaultTest, AFolderThatCannotBeFlushedIsAFailedWrite) {
+    SaveBob();
+    fs::permissions(temp.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(folders.Games(), fs::perms::owner_write | fs::perms::owner_exec | fs::perms::others_write |
+                                         fs::perms::others_exec);
+
+    const int status = InChild(
+        [&] {
+            FakeDialogs childDialogs;
+            std::string error;
+            const Bytes bytes{1, 2, 3};
+            const bool written = WriteFileAtomically(folders.Games() / "other", bytes, &error);
+            const bool told = error.find("flush") != std::string::npos;
+            const bool gameWritten = WriteGame(folders, childDialogs, Match("Bob", 3));
+            const bool shown = childDialogs.Texts() == std::vector<std::string>{LoadText(kTextCannotCreate)};
+            return !written && told && !gameWritten && shown ? 0 : 1;
+        },
+        /*asNobody=*/true);
+
+    fs::permissions(folders.Games(), fs::perms::owner_all);
+    EXPECT_EQ(status, 0) << "the failed flush must be reported, once with 901 for the saved match";
+    for (const auto& e : fs::directory_iterator(folders.Games()))
+        EXPECT_FALSE(IsTemporaryFileName(e.path().filename().string())) << e.path();
+}
+
 // A pipe where a record file should be would never end: it is refused as unreadable at once.
 TEST_F(FaultTest, APipeInPlaceOfARecordFileIsRefused) {
     fs::create_directories(folders.Players());

@@ -101,9 +101,10 @@ public:
     // A suit button after the human's J: names suit 0..3 and passes the turn; any other value does
     // nothing.
     void PlayerChooseSuit(int suit);
-    // When `flag` is set: clears it, writes the player file and the saved match, and closes the
-    // table, which ends the program; returns true then. When a file cannot be written the program
-    // does not end (the match would be lost): the table stays and false is returned.
+    // When `flag` is set: clears it, writes the saved match and then the player file, and closes
+    // the table, which ends the program; returns true then. When a file cannot be written (text 901,
+    // once) the program does not end (the match would be lost): the table stays and false is
+    // returned.
     bool CheckQuit(std::int16_t& flag);
     // The user closes the table window (close box, or "終わる" answered with OK). On the human's
     // turn the match is saved at once; during the opponents' turns the window is hidden, the pause
@@ -123,7 +124,8 @@ public:
     // Shows the final ranking, counts the human's place, clears the match and returns to the
     // start-up screen. No request to leave is pending afterwards.
     void EndMatch();
-    // Deletes the saved match, writes the player file with no match in progress and empties Match.
+    // Writes the player file with no match in progress, then deletes the saved match (kept when the
+    // player file could not be written), and empties Match.
     void ResetMatch();
 
     // Collaborators, for the opponents' turn and the screens.

@@ -198,10 +198,13 @@ void Game::PlayerChooseSuit(int suit) {
 bool Game::CheckQuit(std::int16_t& flag) {
     if (flag == kFalse) return false;
     flag = kFalse;
-    // Both files are attempted, in this order, each reporting its own failure (text 901).
-    const bool playerSaved = WritePlayer(folders_, dialogs_, Match.Player);
-    const bool matchSaved = WriteGame(folders_, dialogs_, Match);
-    if (!playerSaved || !matchSaved) {
+    // The saved match first, the player file last: the player file's InProgress is what sends a
+    // later Load to the saved match, so it is written only once the match it points to is on the
+    // disk. Each write replaces its file whole; a kill between the two leaves the player file as
+    // the previous close or the match end left it, which a Load reads as before (the saved match
+    // written so far carries its own copy of the player). A failed write is reported once (text
+    // 901) and the player file is then not written at all.
+    if (!WriteGame(folders_, dialogs_, Match) || !WritePlayer(folders_, dialogs_, Match.Player)) {
         // Ending now would lose the match: the table comes back and play goes on, so the user can
         // close again once the folder or the disk has been mended.
         view_.ResumeAfterFailedSave();

@@ -182,18 +182,20 @@ void Game::EndMatch() {
 
 void Game::ResetMatch() {
     MatchData& m = Match;
-    // The saved match is named after the player; a name that is no plain name never named a file.
-    if (IsPlainName(m.Player.Name)) {
-        std::error_code ec;
-        const std::filesystem::path saved = folders_.Games() / m.Player.Name;
-        // A saved match that cannot be deleted is harmless: the player file below says that no
-        // match is in progress, so it is never read.
-        if (std::filesystem::exists(saved, ec)) std::filesystem::remove(saved, ec);
-    }
     m.Player.TotalPoints = 0;
     m.Player.InProgress = kFalse;
     m.Player.Hand = CardStack{};
-    WritePlayer(folders_, dialogs_, m.Player);
+    // The player file first, then the saved match goes: once the player file says that no match
+    // is in progress the saved match is never read again, so a kill before the delete leaves only
+    // a file that nothing points to. A player file that cannot be written still points to the saved
+    // match, which therefore stays: a later Load resumes the last save rather than finding none.
+    // The saved match is named after the player; a name that is no plain name never named a file.
+    if (WritePlayer(folders_, dialogs_, m.Player) && IsPlainName(m.Player.Name)) {
+        std::error_code ec;
+        const std::filesystem::path saved = folders_.Games() / m.Player.Name;
+        // A saved match that cannot be deleted is harmless for the same reason.
+        if (std::filesystem::exists(saved, ec)) std::filesystem::remove(saved, ec);
+    }
     Match = MatchData{};
     DobonCalled = kFalse;
 }

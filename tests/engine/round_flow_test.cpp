@@ -390,38 +390,69 @@ TEST_P(DobonOutsideAnOpponentsTurnTest, DoesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Turns, DobonOutsideAnOpponentsTurnTest, ::testing::Values(kHumanSeat, 4, -1));
 
-// Neither file can be written: dobondata is missing (the player file's folder is never created) and
-// GameData is a regular file. Both failures are reported, and the program does not end: ending
-// would lose the match, so the table stays and play goes on.
-TEST_F(RoundFlowTest, ClosingWhenTheFilesCannotBeWrittenReportsBothAndKeepsTheMatch) {
+// A close whose saved match or player file cannot be written (GameData is a regular file;
+// dobondata is missing, and the player file's folder is never created). The failure is reported
+// once with text 901, and the program does not end: ending would lose the match, so the table stays
+// and play goes on. The player file is written last and only after the saved match: it is never
+// made to say that a match is in progress that the disk does not hold.
+struct FailedCloseCase {
+    const char* name;
+    bool gameDataBlocked;
+    bool playersMissing;
+};
+
+class FailedCloseTest : public RoundFlowTest, public ::testing::WithParamInterface<FailedCloseCase> {};
+
+TEST_P(FailedCloseTest, ReportsOnceKeepsTheMatchAndNeverPointsThePlayerAtAMissingSave) {
+    const FailedCloseCase& c = GetParam();
     SetTable("S3", Pile({"H4", "D6"}));
     const std::filesystem::path root = rig.folder.path();
-    std::filesystem::remove_all(root / "dobondata");
-    std::filesystem::remove_all(root / "GameData");
-    { std::ofstream(root / "GameData") << "not a folder"; }
-    const MatchData before = rig.match();
+    // The player as the start of the match wrote it: no match in progress yet.
+    PlayerData before = rig.match().Player;
+    before.InProgress = kFalse;
+    ASSERT_TRUE(WritePlayer(rig.game.Folders(), rig.dialogs, before));
+    if (c.playersMissing) std::filesystem::remove_all(root / "dobondata");
+    if (c.gameDataBlocked) {
+        std::filesystem::remove_all(root / "GameData");
+        std::ofstream(root / "GameData") << "not a folder";
+    }
+    const MatchData match = rig.match();
 
     rig.game.RequestClose();
 
-    ASSERT_EQ(rig.dialogs.messages.size(), 2u);
-    for (const auto& message : rig.dialogs.messages) {
-        EXPECT_EQ(message.text, LoadText(kTextCannotCreate));
-        EXPECT_EQ(message.icon, MessageIcon::Error);
-    }
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, LoadText(kTextCannotCreate));
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_FALSE(rig.view.quit);
     EXPECT_TRUE(rig.view.tableShown);
     EXPECT_EQ(rig.game.QuitRequested, kFalse);
-    EXPECT_EQ(rig.match(), before);
-    EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(root / "GameData"));
+    EXPECT_EQ(rig.match(), match);
+    if (c.playersMissing) {
+        EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
+    } else {
+        testing::FakeDialogs quiet;
+        EXPECT_EQ(ReadPlayer(rig.game.Folders(), quiet, "Taro"), before) << "the player file is not written";
+    }
+    if (c.gameDataBlocked) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(root / "GameData"));
+    }
 
-    // Once the folder is mended, closing again saves and ends.
-    std::filesystem::remove(root / "GameData");
+    // Once the folders are mended, closing again saves both and ends.
+    if (c.gameDataBlocked) std::filesystem::remove(root / "GameData");
+    std::filesystem::create_directories(root / "GameData");
     std::filesystem::create_directories(root / "dobondata");
     rig.game.RequestClose();
     EXPECT_TRUE(rig.view.quit);
-    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(Saved(), match);
+    testing::FakeDialogs quiet;
+    EXPECT_EQ(ReadPlayer(rig.game.Folders(), quiet, "Taro"), match.Player);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedCloseTest,
+                         ::testing::Values(FailedCloseCase{"SavedMatch", true, false},
+                                           FailedCloseCase{"PlayerFile", false, true},
+                                           FailedCloseCase{"Both", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The same during a pause: the hidden table comes back after the opponent's turn and the
 // opponents play on.

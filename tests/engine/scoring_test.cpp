@@ -2,12 +2,15 @@
 // sheet's texts, the close decision, the final ranking and clearing the match.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/game.h"
 #include "engine/game_events.h"
 #include "engine/scoring.h"
+#include "storage/file_io.h"
+#include "storage/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -314,6 +317,51 @@ TEST(EndMatchTest, ClearsTheMatchDeletesTheSavedOneAndReturnsToTheStart) {
     EXPECT_EQ(rig.dialogs.Texts().back(), "タイトルに戻ります。続ける際はロードゲームしてください。");
     EXPECT_EQ(rig.dialogs.messages.size(), 2u);
     EXPECT_EQ(rig.view.calls, std::vector<std::string>({"CloseTable", "CloseScoreSheet", "ShowStartup"}));
+}
+
+// The player file cannot be written at the match end (dobondata is missing): 901 is shown once and
+// the saved match stays, since the player file on the disk still points to it. Deleting it would
+// leave a player in progress without a match.
+TEST(EndMatchTest, APlayerFileThatCannotBeWrittenKeepsTheSavedMatch) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Enemies[0].TotalPoints = 510;
+    m.Player.InProgress = kTrue;
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.dialogs, m));
+    const auto saved = rig.folder.path() / "GameData" / "Taro";
+    const Bytes before = *ReadFileBytes(saved);
+    std::filesystem::remove_all(rig.folder.path() / "dobondata");
+
+    rig.game.EndMatch();
+
+    EXPECT_EQ(ReadFileBytes(saved), before);
+    const std::vector<std::string> texts = rig.dialogs.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), LoadText(kTextCannotCreate)), 1);
+    EXPECT_EQ(m, MatchData{});
+    EXPECT_TRUE(rig.view.startupShown);
+}
+
+// The end of a match killed between its two steps: the player file is written (no match in
+// progress, the new placing counted) but the saved match is still there. Load reads only the player
+// file: the old saved match is never resumed and the placings are those just written.
+TEST(EndMatchTest, AKillBetweenWritingThePlayerAndDeletingTheSaveKeepsThePlacings) {
+    GameRig rig;
+    MatchData& m = rig.match();
+    m.Enemies[0].TotalPoints = 510;
+    m.Player.InProgress = kTrue;
+    m.Player.Placings = {4, 3, 2, 1};
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.dialogs, m));
+    const auto saved = rig.folder.path() / "GameData" / "Taro";
+    const Bytes stale = *ReadFileBytes(saved);
+    rig.game.EndMatch();
+    ASSERT_TRUE(WriteFileAtomically(saved, stale));  // as if the delete had never come
+    rig.dialogs.messages.clear();
+
+    MatchData loaded;
+    EXPECT_FALSE(OpenPlayer(rig.game.Folders(), rig.dialogs, loaded, "Taro"));
+    EXPECT_TRUE(rig.dialogs.messages.empty()) << "no saved match is looked for";
+    EXPECT_EQ(loaded.Player.InProgress, kFalse);
+    EXPECT_EQ(loaded.Player.Placings, (std::array<std::int16_t, 4>{4, 3, 3, 1})) << "third behind two opponents on 0";
 }
 
 TEST(ResetMatchTest, ANameThatIsNoPlainNameDeletesNothing) {

@@ -17,22 +17,14 @@
 #include <QTemporaryDir>
 
 #include "engine/game.h"
+#include "headless/headless_table.h"
 #include "records/random.h"
-#include "screens/screen_dialogs.h"
 #include "screens/screens.h"
 #include "screens/table_window.h"
 #include "screens/turn_pause.h"
 #include "storage/files.h"
 
 namespace {
-
-// Message boxes would wait for a user: this run answers them at once.
-class SilentDialogs final : public pelmora::screens::ScreenDialogs {
-public:
-    void Message(const std::string&, pelmora::MessageIcon) override {}
-    bool Confirm(const std::string&) override { return true; }
-    void EndProcess() override { std::_Exit(1); }
-};
 
 double CpuSeconds() {
     rusage usage{};
@@ -64,7 +56,8 @@ int main(int argc, char* argv[]) {
     const pelmora::DataFolders folders(folder.path().toStdString());
     std::filesystem::create_directories(folders.Players());
 
-    SilentDialogs dialogs;
+    // Message boxes would wait for a user: this run shows none.
+    pelmora::headless::SilentDialogs dialogs;
     pelmora::screens::TurnPause pause;
     pelmora::screens::Screens screens(dialogs, folders);
     pelmora::SeededRandom random(20260101);

@@ -8,7 +8,7 @@
 #include <QFileDialog>
 #include <QString>
 
-#include "storage/dialogs.h"
+#include "engine/dialogs.h"
 
 class QWidget;
 

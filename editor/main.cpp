@@ -5,7 +5,7 @@
 
 #include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
-#include "storage/texts.h"
+#include "engine/texts.h"
 #include "widgets/application.h"
 
 int main(int argc, char* argv[]) {

@@ -20,20 +20,24 @@
 //   engine/round_flow.cpp  the round flow: the turn loop, the human's Player* operations, leaving
 //                          the table and resuming a saved match
 //   engine/scoring.cpp     scoring a round, the score sheet's close decision and the match end
+//   engine/startup.cpp     the start-up screen's operations: a new player, opening a player file,
+//                          choosing the opponents, beginning a match and taking a new player back
 //   opponents/opponent_turn.cpp  an opponent's turn (EnemyTurn), a free function using the rules
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/dialogs.h"
 #include "engine/pause.h"
 #include "engine/rules.h"
 #include "engine/table_view.h"
 #include "records/random.h"
 #include "records/records.h"
-#include "storage/dialogs.h"
 #include "storage/files.h"
 
 namespace pelmora {
@@ -128,6 +132,35 @@ public:
     // player file could not be written), and empties Match.
     void ResetMatch();
 
+    // --- The start-up screen. Each operation shows its own messages; the screen shows the step
+    // that the result names.
+    // Where Load of a player file leads.
+    enum class OpenOutcome {
+        Resumed,          // Match holds the saved match: ResumeRound plays it on
+        ChooseOpponents,  // Match holds the player alone, for a new match: the opponent choice
+        Failed,           // the player file cannot be read: the player list stays
+    };
+    // Load: reads the player file `name` and, when it says a match is in progress (InProgress
+    // exactly -1), the saved match into Match. A player with no match in progress keeps its
+    // placings and starts a new match: Match is emptied, then holds the player with its total, hand
+    // and in-progress flag cleared. So does a player whose saved match cannot be read, after text
+    // 906. An unreadable player file shows text 902 and "ファイルが壊れています" and leaves Match as
+    // it was.
+    OpenOutcome OpenPlayer(const std::string& name);
+    // The name entry: refuses an empty name (a message), else creates the player file (texts 905
+    // and 901 refuse) and puts the new player into Match. True when the opponent choice follows.
+    bool NewPlayer(const std::string& name);
+    // The opponent choice: the selected opponent files, top to bottom. Exactly three are read into
+    // seats 0, 1, 2, each replaced whole; true when the confirmation follows. Any other number
+    // shows text 907 and reads nothing. A file that cannot be read shows text 904 and ends the
+    // program (false for a test double whose EndProcess returns).
+    bool ChooseOpponents(const std::vector<std::string>& files);
+    // "Ok!": closes the start-up screen and deals the first round of a new match.
+    void BeginMatch();
+    // "No!": deletes the player file that NewPlayer created since the start-up screen was last left
+    // (by Load or a match begun), if there is one; any other player's file stays.
+    void CancelNewPlayer();
+
     // Collaborators, for the opponents' turn and the screens.
     TableView& View() { return view_; }
     Dialogs& Messages() { return dialogs_; }
@@ -152,6 +185,12 @@ private:
     GameEvents* events_ = nullptr;
     bool running_ = false;
     int turnInterval_ = 1000;
+    // The player file NewPlayer created, which "No!" takes back; forgotten once it is taken back,
+    // another player is opened or the match begins.
+    std::optional<std::string> createdPlayer_;
+
+    // Shows the text of a file failure, with the error icon that all of them carry.
+    void Tell(FileError error);
 
     // The human's turn ends without a card played: clears the system message, redraws the hand and
     // hands the turn on.

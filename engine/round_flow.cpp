@@ -6,9 +6,9 @@
 
 #include "engine/game.h"
 #include "engine/game_events.h"
+#include "engine/texts.h"
 #include "opponents/decisions.h"
 #include "opponents/opponent_turn.h"
-#include "storage/texts.h"
 
 namespace pelmora {
 
@@ -204,7 +204,10 @@ bool Game::CheckQuit(std::int16_t& flag) {
     // the previous close or the match end left it, which a Load reads as before (the saved match
     // written so far carries its own copy of the player). A failed write is reported once (text
     // 901) and the player file is then not written at all.
-    if (!WriteGame(folders_, dialogs_, Match) || !WritePlayer(folders_, dialogs_, Match.Player)) {
+    Result<void> saved = WriteGame(folders_, Match);
+    if (saved) saved = WritePlayer(folders_, Match.Player);
+    if (!saved) {
+        Tell(saved.error());
         // Ending now would lose the match: the table comes back and play goes on, so the user can
         // close again once the folder or the disk has been mended.
         view_.ResumeAfterFailedSave();

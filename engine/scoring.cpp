@@ -189,8 +189,10 @@ void Game::ResetMatch() {
     // is in progress the saved match is never read again, so a kill before the delete leaves only
     // a file that nothing points to. A player file that cannot be written still points to the saved
     // match, which therefore stays: a later Load resumes the last save rather than finding none.
+    const Result<void> written = WritePlayer(folders_, m.Player);
+    if (!written) Tell(written.error());
     // The saved match is named after the player; a name that is no plain name never named a file.
-    if (WritePlayer(folders_, dialogs_, m.Player) && IsPlainName(m.Player.Name)) {
+    if (written && IsPlainName(m.Player.Name)) {
         std::error_code ec;
         const std::filesystem::path saved = folders_.Games() / m.Player.Name;
         // A saved match that cannot be deleted is harmless for the same reason.

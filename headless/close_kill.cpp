@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "engine/scoring.h"
+#include "engine/texts.h"
 #include "headless/headless_match.h"
 #include "records/random.h"
 #include "storage/data_home.h"
 #include "storage/file_io.h"
 #include "storage/files.h"
-#include "storage/texts.h"
 
 namespace pelmora::headless {
 
@@ -41,6 +41,7 @@ constexpr int kStartupTimeoutMs = 30000;
 class RecordingDialogs final : public Dialogs {
 public:
     void Message(const std::string& text, MessageIcon) override { texts.push_back(text); }
+    bool Confirm(const std::string&) override { return true; }
     void EndProcess() override { ++endProcessCalls; }
     bool Showed(int text) const { return std::find(texts.begin(), texts.end(), LoadText(text)) != texts.end(); }
     std::vector<std::string> texts;
@@ -80,25 +81,6 @@ bool PlayerListed(const DataFolders& folders, const std::string& name) {
     return !IsTemporaryFileName(name) && fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-// What "Load" on the start-up screen ends in.
-enum class LoadEnd { Resumed, OpponentChoice, Refused };
-
-// Load of the player `name`, as the start-up screen does it: a player whose match has ended goes on
-// to the choice of opponents with its placings kept and its totals cleared; a player in progress
-// has its saved match read, and resumes it.
-LoadEnd Load(Game& game, Dialogs& dialogs, const std::string& name) {
-    RecordingDialogs quiet;
-    PlayerData player = ReadPlayer(game.Folders(), quiet, name);
-    if (quiet.texts.empty() && player.InProgress != kTrue) {
-        player.TotalPoints = 0;
-        player.Hand = CardStack{};
-        game.Match = MatchData{};
-        game.Match.Player = std::move(player);
-        return LoadEnd::OpponentChoice;
-    }
-    return OpenPlayer(game.Folders(), dialogs, game.Match, name) ? LoadEnd::Resumed : LoadEnd::Refused;
-}
-
 // Everything a trial knows before the kill; the child and the start-up process are forked from it.
 struct Stage {
     KillScene scene = KillScene::FirstClose;
@@ -131,34 +113,39 @@ KillTrialResult StartAsTheUser(const Stage& stage) {
         return Verdict(KillOutcome::TemporaryLeft, left.front().string());
     if (!PlayerListed(folders, stage.name)) return Verdict(KillOutcome::LockOut, "the player is not listed");
 
+    // The start-up screen's own operations, on a game whose message boxes are kept.
     SeededRandom random(7);
-    HeadlessMatch h(random, folders);
+    HeadlessTable table;
     RecordingDialogs dialogs;
-    const LoadEnd end = Load(h.game, dialogs, stage.name);
+    BotPause pause;
+    Game game(table, dialogs, random, pause, folders, [] { return kHeadlessDate; });
+    const Game::OpenOutcome opened = game.OpenPlayer(stage.name);
+    // Load goes on to a new match after text 906, but with the writes in their order no kill may
+    // lose a saved match that the player file points to.
     if (dialogs.Showed(kTextNoGameData)) return Verdict(KillOutcome::SaveMissing, "text 906");
     const bool atEnd = stage.scene == KillScene::MatchEnd;
 
-    switch (end) {
-        case LoadEnd::Refused:
+    switch (opened) {
+        case Game::OpenOutcome::Failed:
             return Verdict(KillOutcome::LockOut, dialogs.texts.empty() ? "Load refused" : dialogs.texts.front());
-        case LoadEnd::Resumed:
-            if (stage.earlier && h.game.Match == *stage.earlier) return Verdict(KillOutcome::ResumedEarlier);
-            if (!atEnd && stage.latest && h.game.Match == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
+        case Game::OpenOutcome::Resumed:
+            if (stage.earlier && game.Match == *stage.earlier) return Verdict(KillOutcome::ResumedEarlier);
+            if (!atEnd && stage.latest && game.Match == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
             return Verdict(KillOutcome::DamagedAsGood, "a resumed match that no close saved");
-        case LoadEnd::OpponentChoice: break;
+        case Game::OpenOutcome::ChooseOpponents: break;
     }
     if (stage.scene == KillScene::LaterClose) return Verdict(KillOutcome::MatchLost, "a saved match was not resumed");
     const std::array<std::int16_t, 4> expected = atEnd ? stage.placingsAfter : stage.placingsBefore;
     const auto placingsLost = [&](const char* when) {
-        return Verdict(KillOutcome::PlacingsLost, std::string(when) + " " + PlacingsText(h.game.Match.Player.Placings) +
+        return Verdict(KillOutcome::PlacingsLost, std::string(when) + " " + PlacingsText(game.Match.Player.Placings) +
                                                       ", expected " + PlacingsText(expected));
     };
-    if (h.game.Match.Player.Placings != expected) return placingsLost("offered");
-    // "Ok!" with three opponents: the new match starts with the placings and no points.
-    if (!LoadEnemies(folders, dialogs, h.game.Match, kOpponentFiles[0], kOpponentFiles[1], kOpponentFiles[2]))
+    if (game.Match.Player.Placings != expected) return placingsLost("offered");
+    // "決定" with three opponents and "Ok!": the new match starts with the placings and no points.
+    if (!game.ChooseOpponents({kOpponentFiles[0], kOpponentFiles[1], kOpponentFiles[2]}))
         return Verdict(KillOutcome::LockOut, "the opponents cannot be read");
-    h.game.StartRound();
-    const PlayerData& player = h.game.Match.Player;
+    game.BeginMatch();
+    const PlayerData& player = game.Match.Player;
     if (player.Placings != expected) return placingsLost("started with");
     if (player.TotalPoints != 0 || player.InProgress != kTrue || player.Hand.Size() != 5)
         return Verdict(KillOutcome::LockOut, "the new match did not start cleanly");
@@ -344,23 +331,22 @@ std::optional<Stage> PrepareOnce(const fs::path& root, const KillTrial& trial, s
 
     // The player, with the placings of matches played before.
     stage.name = kPlayerNames[rng() % kPlayerNames.size()];
-    RecordingDialogs dialogs;
-    MatchData created;
-    if (!NewPlayer(stage.folders, dialogs, created, stage.name, kHeadlessDate - 10.0)) {
+    Result<PlayerData> created = CreatePlayer(stage.folders, stage.name, kHeadlessDate - 10.0);
+    if (!created) {
         *why = "cannot create the player";
         return std::nullopt;
     }
-    for (std::int16_t& p : created.Player.Placings) p = static_cast<std::int16_t>(rng() % 4);
-    if (!WritePlayer(stage.folders, dialogs, created.Player)) {
+    for (std::int16_t& p : created->Placings) p = static_cast<std::int16_t>(rng() % 4);
+    if (!WritePlayer(stage.folders, *created)) {
         *why = "cannot write the player";
         return std::nullopt;
     }
-    stage.placingsBefore = stage.placingsAfter = created.Player.Placings;
+    stage.placingsBefore = stage.placingsAfter = created->Placings;
 
     random = std::make_unique<SeededRandom>(rng());
     h = std::make_unique<HeadlessMatch>(*random, stage.folders);
     SeatMatch(*h, opponents, opponents[rng() % 3]);
-    h->game.Match.Player = created.Player;
+    h->game.Match.Player = *created;
     h->game.StartRound();
     if (!Advance(*h, 1 + static_cast<int>(rng() % 30))) {
         *why = "the match ended before its first close";

@@ -10,9 +10,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/dialogs.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
-#include "storage/dialogs.h"
 #include "headless/human_seat_bot.h"
 
 namespace pelmora::headless {
@@ -58,11 +58,12 @@ public:
     bool quit = false;             // the match was saved and the table closed
 };
 
-// Message boxes that nobody sees. The end of the process after an unreadable opponent file is
-// only counted: the driver decides what to do.
+// Message boxes that nobody sees; a question is answered with OK. The end of the process after an
+// unreadable opponent file is only counted: the driver decides what to do.
 class SilentDialogs final : public Dialogs {
 public:
     void Message(const std::string&, MessageIcon) override {}
+    bool Confirm(const std::string&) override { return true; }
     void EndProcess() override { ++endProcessCalls; }
     int endProcessCalls = 0;
 };

@@ -8,11 +8,11 @@
 #include <QStyleFactory>
 
 #include "engine/game.h"
+#include "engine/texts.h"
 #include "records/random.h"
 #include "screens/screen_dialogs.h"
 #include "screens/screens.h"
 #include "screens/turn_pause.h"
-#include "storage/texts.h"
 #include "widgets/application.h"
 
 int main(int argc, char* argv[]) {

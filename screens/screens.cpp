@@ -20,7 +20,7 @@
 
 namespace pelmora::screens {
 
-Screens::Screens(ScreenDialogs& dialogs, DataFolders folders)
+Screens::Screens(Dialogs& dialogs, DataFolders folders)
     : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -253,7 +253,7 @@ void Screens::CloseStartup() {
 void Screens::ShowStartup() {
     if (!game_) return;
     CloseStartup();
-    startup_ = new StartupWindow(*game_, dialogs_, folders_, [this] { CloseStartup(); });
+    startup_ = new StartupWindow(*game_, dialogs_, folders_);
     startup_->onUserClose = [this] {
         if (quitProgram) quitProgram();
     };

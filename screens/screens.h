@@ -13,6 +13,7 @@
 #include "storage/files.h"
 
 namespace pelmora {
+class Dialogs;
 class Game;
 }
 
@@ -21,14 +22,13 @@ namespace pelmora::screens {
 class AboutPanel;
 class RulesWindow;
 class ScoreSheet;
-class ScreenDialogs;
 class StartupWindow;
 class TableWindow;
 class TurnPause;
 
 class Screens final : public QObject, public TableView {
 public:
-    Screens(ScreenDialogs& dialogs, DataFolders folders);
+    Screens(Dialogs& dialogs, DataFolders folders);
     ~Screens() override;
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
@@ -96,7 +96,7 @@ private:
     // Unloads a window after the event that closed it has been handled.
     void Retire(QWidget* window);
 
-    ScreenDialogs& dialogs_;
+    Dialogs& dialogs_;
     DataFolders folders_;
     Game* game_ = nullptr;
     TurnPause* pause_ = nullptr;

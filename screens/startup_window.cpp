@@ -17,24 +17,16 @@
 #include <QPushButton>
 
 #include "engine/game.h"
+#include "engine/texts.h"
 #include "screens/about_panel.h"
 #include "screens/controls.h"
 #include "screens/opponent_strengths.h"
 #include "screens/screen_dialogs.h"
 #include "storage/file_io.h"
-#include "storage/texts.h"
 
 namespace pelmora::screens {
 
 namespace {
-
-// Takes the messages of a look-up whose failure the window reports in its own way.
-class QuietDialogs final : public Dialogs {
-public:
-    void Message(const std::string& /*text*/, MessageIcon /*icon*/) override { failed = true; }
-    void EndProcess() override { failed = true; }
-    bool failed = false;
-};
 
 QGroupBox* MakeFrame(QWidget* parent, const char* name, const char* caption, QRect place) {
     auto* frame = new FrameBox(QString::fromUtf8(caption), parent);  // covers the frames behind it
@@ -89,9 +81,8 @@ std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
     return names;
 }
 
-StartupWindow::StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders,
-                             std::function<void()> closeSelf)
-    : game_(game), dialogs_(dialogs), folders_(std::move(folders)), closeSelf_(std::move(closeSelf)) {
+StartupWindow::StartupWindow(Game& game, Dialogs& dialogs, DataFolders folders)
+    : game_(game), dialogs_(dialogs), folders_(std::move(folders)) {
     setObjectName(QStringLiteral("frmSet"));
     setWindowTitle(QStringLiteral("Pelmora　スタートアップ"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -198,7 +189,7 @@ void StartupWindow::Load() {
         strengths->Refresh();
     } else {
         FilEnemy->clear();
-        dialogs_.Message("enemyフォルダがありません。ゲームを開始できません。", MessageIcon::Error);
+        dialogs_.Message(LoadText(kTextNoEnemyFolder), MessageIcon::Error);
         lblSetsumei->setText(QStringLiteral("敵ファイルがみつからないのでゲームが開始できません。\r\n"
                                             "終了して、enemyフォルダを確かめてください。"));
         lblSetsumei->resize(width(), lblSetsumei->height());
@@ -228,9 +219,10 @@ QString StartupWindow::DateTimeText(double oleDate) {
 }
 
 QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {
-    QuietDialogs quiet;
-    const PlayerData player = ReadPlayer(folders, quiet, fileName);
-    if (quiet.failed) return FromUtf8(LoadText(kTextCannotRead));
+    // No message box: an unreadable file is said in the summary's place.
+    const Result<PlayerData> read = ReadPlayer(folders, fileName);
+    if (!read) return FromUtf8(LoadText(read.error().text));
+    const PlayerData& player = *read;
     const QString lines[] = {
         FromUtf8(player.Name) + QStringLiteral(":"),
         QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
@@ -245,13 +237,8 @@ QString StartupWindow::Summary(const DataFolders& folders, const std::string& fi
 }
 
 void StartupWindow::EnterName() {
-    const QString name = txtYourName->text();
-    if (name.isEmpty()) {
-        dialogs_.Message("名前を入力してください", MessageIcon::None);
-        return;
-    }
-    if (!NewPlayer(folders_, dialogs_, game_.Match, ToUtf8(name), game_.Now())) return;
-    createdPlayer_ = ToUtf8(name);
+    // The name exactly as typed, blanks and all.
+    if (!game_.NewPlayer(ToUtf8(txtYourName->text()))) return;
     BringToFront(FraEnemy);
     FocusWithoutEntry(FilEnemy);
 }
@@ -261,29 +248,18 @@ void StartupWindow::ChooseEnemies() {
     for (int i = 0; i < FilEnemy->count(); ++i) {
         if (FilEnemy->item(i)->isSelected()) chosen.push_back(FileNameOf(FilEnemy->item(i)));
     }
-    if (chosen.size() != 3) {
-        dialogs_.Message(LoadText(kTextNeedThree), MessageIcon::Warning);
-        return;
-    }
-    // An unreadable opponent file ends the program inside LoadEnemies.
-    if (!LoadEnemies(folders_, dialogs_, game_.Match, chosen[0], chosen[1], chosen[2])) return;
+    if (!game_.ChooseOpponents(chosen)) return;
     BringToFront(FraisitOk);
     CmdOk[0]->setFocus();
 }
 
 void StartupWindow::StartMatch() {
-    if (closeSelf_) closeSelf_();
-    game_.StartRound();
+    // The game closes this window (through the view) before it deals.
+    game_.BeginMatch();
 }
 
 void StartupWindow::CancelNewPlayer() {
-    // Only a player file created by NEW in this visit is taken back; an existing player's file,
-    // chosen through Load, is never deleted.
-    if (createdPlayer_ && IsPlainName(*createdPlayer_)) {
-        std::error_code ec;
-        std::filesystem::remove(folders_.Players() / *createdPlayer_, ec);
-    }
-    createdPlayer_.reset();
+    game_.CancelNewPlayer();
     fraWhatname->hide();
     FraEnemy->hide();
     FraisitOk->hide();
@@ -338,31 +314,17 @@ void StartupWindow::ShowOpponent() {
 void StartupWindow::LoadPlayer() {
     const QList<QListWidgetItem*> selected = FilPlayer->selectedItems();
     if (selected.isEmpty()) {
-        dialogs_.Message("選択してください", MessageIcon::None);
+        dialogs_.Message(LoadText(kTextChoosePlayer), MessageIcon::None);
         return;
     }
-    const std::string name = FileNameOf(selected.front());
-
-    // A readable player whose last match has ended has no saved match to resume: it goes on to
-    // the choice of opponents and starts a new match, keeping its placings.
-    QuietDialogs quiet;
-    PlayerData player = ReadPlayer(folders_, quiet, name);
-    if (!quiet.failed && player.InProgress != kTrue) {
-        player.TotalPoints = 0;
-        player.Hand = CardStack{};
-        game_.Match = MatchData{};
-        game_.Match.Player = std::move(player);
-        createdPlayer_.reset();
-        BringToFront(FraEnemy);
-        FocusWithoutEntry(FilEnemy);
-        return;
+    switch (game_.OpenPlayer(FileNameOf(selected.front()))) {
+        case Game::OpenOutcome::Resumed: game_.ResumeRound(); return;
+        case Game::OpenOutcome::ChooseOpponents:
+            BringToFront(FraEnemy);
+            FocusWithoutEntry(FilEnemy);
+            return;
+        case Game::OpenOutcome::Failed: return;  // the list stays
     }
-
-    if (OpenPlayer(folders_, dialogs_, game_.Match, name)) {
-        game_.ResumeRound();
-        return;
-    }
-    dialogs_.Message("ファイルが壊れています", MessageIcon::Error);
 }
 
 void StartupWindow::CloseByProgram() {

@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 
 namespace pelmora {
+class Dialogs;
 class Game;
 }
 
@@ -30,12 +31,12 @@ namespace pelmora::screens {
 
 class OpponentStrengths;
 class PictureBox;
-class ScreenDialogs;
 
 class StartupWindow final : public QWidget {
 public:
-    // closeSelf hides and unloads this window (when a match starts or is resumed).
-    StartupWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders, std::function<void()> closeSelf);
+    // The game's start-up operations do what the frames ask; the game closes the window (through
+    // its view) when a match begins or is resumed.
+    StartupWindow(Game& game, Dialogs& dialogs, DataFolders folders);
 
     // The load steps: fills the lists, or blocks the screen when the folder enemy is missing.
     void Load();
@@ -94,12 +95,9 @@ private:
     void LoadPlayer();
 
     Game& game_;
-    ScreenDialogs& dialogs_;
+    Dialogs& dialogs_;
     DataFolders folders_;
-    std::function<void()> closeSelf_;
     bool closingByProgram_ = false;
-    // The player file that NEW created during this visit; "No!" deletes only this one.
-    std::optional<std::string> createdPlayer_;
 };
 
 // The names (bytes) of the regular files in a folder, sorted by name ignoring case; subfolders and

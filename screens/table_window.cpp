@@ -68,7 +68,7 @@ SlotPlace SlotOf(int seat, int s) {
 
 }  // namespace
 
-TableWindow::TableWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders,
+TableWindow::TableWindow(Game& game, Dialogs& dialogs, DataFolders folders,
                          std::function<void()> showAbout)
     : game_(game), dialogs_(dialogs), folders_(std::move(folders)), showAbout_(std::move(showAbout)) {
     setObjectName(QStringLiteral("frmMain"));

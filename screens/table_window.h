@@ -27,13 +27,13 @@ class QPushButton;
 class QTimer;
 
 namespace pelmora {
+class Dialogs;
 class Game;
 }
 
 namespace pelmora::screens {
 
 class PictureBox;
-class ScreenDialogs;
 
 inline constexpr int kSlots = 20;
 static_assert(kSlots == pelmora::kHandLimit, "a hand shows one button per card it may hold");
@@ -43,7 +43,7 @@ using SlotBands = std::array<QWidget*, kSlots>;
 class TableWindow final : public QMainWindow {
 public:
     // showAbout opens the about panel; the buttons and the close request go to the game.
-    TableWindow(Game& game, ScreenDialogs& dialogs, DataFolders folders, std::function<void()> showAbout);
+    TableWindow(Game& game, Dialogs& dialogs, DataFolders folders, std::function<void()> showAbout);
     ~TableWindow() override;
 
     // --- Display operations.
@@ -133,7 +133,7 @@ private:
     void SetSpeed(int item);
 
     Game& game_;
-    ScreenDialogs& dialogs_;
+    Dialogs& dialogs_;
     DataFolders folders_;
     std::function<void()> showAbout_;
     bool closingByProgram_ = false;

@@ -3,14 +3,11 @@
 #include <system_error>
 
 #include "storage/file_io.h"
-#include "storage/texts.h"
 
 namespace pelmora {
 namespace fs = std::filesystem;
 
 namespace {
-
-void ShowError(Dialogs& dialogs, int text) { dialogs.Message(LoadText(text), MessageIcon::Error); }
 
 // A data folder below the program folder, created when missing and flushed into the program
 // folder, which is never created here.
@@ -44,25 +41,24 @@ bool IsPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
-PlayerData ReadPlayer(const DataFolders& folders, Dialogs& dialogs, const std::string& name) {
+Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name) {
     std::optional<PlayerData> player;
     if (IsPlainName(name)) player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
-    if (player) return *player;
-    ShowError(dialogs, kTextCannotRead);
-    PlayerData failed;
-    failed.Name = "Error!";
-    return failed;
+    if (!player) return FileError{kTextCannotRead};
+    return std::move(*player);
 }
 
-bool WritePlayer(const DataFolders& folders, Dialogs& dialogs, const PlayerData& player) {
+Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
     std::optional<Bytes> bytes;
     if (IsPlainName(player.Name)) bytes = EncodePlayer(player);
-    if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return true;
-    ShowError(dialogs, kTextCannotCreate);
-    return false;
+    if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return {};
+    return FileError{kTextCannotCreate};
 }
 
-PlayerData CreatePlayer(const DataFolders& folders, Dialogs& dialogs, const std::string& name, double now) {
+Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now) {
+    // A name that is no plain name names no file here: it is refused below with text 901.
+    if (IsPlainName(name) && EntryExists(folders.Players() / name)) return FileError{kTextPlayerExists};
+
     PlayerData player;
     player.Name = name;
     player.LastPlayed = now;
@@ -74,67 +70,30 @@ PlayerData CreatePlayer(const DataFolders& folders, Dialogs& dialogs, const std:
     if (bytes && EnsureFolder(folders.Players()) && WriteFileAtomically(folders.Players() / name, *bytes)) {
         return player;
     }
-    ShowError(dialogs, kTextCannotCreate);
-    return PlayerData{};
+    return FileError{kTextCannotCreate};
 }
 
-bool NewPlayer(const DataFolders& folders, Dialogs& dialogs, MatchData& match, const std::string& name, double now) {
-    // A name that is no plain name names no file here; CreatePlayer refuses it with text 901.
-    if (IsPlainName(name) && EntryExists(folders.Players() / name)) {
-        dialogs.Message(LoadText(kTextPlayerExists), MessageIcon::Error);
-        return false;
-    }
-    match.Player = CreatePlayer(folders, dialogs, name, now);
-    return !match.Player.Name.empty();
-}
-
-bool OpenPlayer(const DataFolders& folders, Dialogs& dialogs, MatchData& match, const std::string& name) {
-    match.Player = ReadPlayer(folders, dialogs, name);
-    if (match.Player.InProgress != kTrue) return false;
-    return ReadGame(folders, dialogs, match);
-}
-
-std::optional<EnemyData> ReadEnemy(const DataFolders& folders, Dialogs& dialogs, const std::string& name) {
+Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
     std::optional<EnemyData> enemy;
     if (IsPlainName(name)) enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
-    if (enemy) return enemy;
-    ShowError(dialogs, kTextNoEnemy);
-    dialogs.EndProcess();
-    return std::nullopt;
+    if (!enemy) return FileError{kTextNoEnemy};
+    return std::move(*enemy);
 }
 
-bool LoadEnemies(const DataFolders& folders, Dialogs& dialogs, MatchData& match, const std::string& first,
-                 const std::string& second, const std::string& third) {
-    const std::string* names[kOpponents] = {&first, &second, &third};
-    for (std::size_t seat = 0; seat < kOpponents; ++seat) {
-        auto enemy = ReadEnemy(folders, dialogs, *names[seat]);
-        if (!enemy) return false;
-        match.Enemies[seat] = std::move(*enemy);
-    }
-    return true;
-}
-
-bool ReadGame(const DataFolders& folders, Dialogs& dialogs, MatchData& match) {
+Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName) {
     std::optional<MatchData> saved;
-    if (IsPlainName(match.Player.Name)) {
-        saved = ReadRecord<MatchData>(folders.Games() / match.Player.Name, DecodeMatch, nullptr);
-    }
-    if (!saved) {
-        ShowError(dialogs, kTextNoGameData);
-        return false;
-    }
-    match = std::move(*saved);
-    return true;
+    if (IsPlainName(playerName)) saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
+    if (!saved) return FileError{kTextNoGameData};
+    return std::move(*saved);
 }
 
-bool WriteGame(const DataFolders& folders, Dialogs& dialogs, const MatchData& match) {
+Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
     std::optional<Bytes> bytes;
     if (IsPlainName(match.Player.Name)) bytes = EncodeMatch(match);
     if (bytes && EnsureFolder(folders.Games()) && WriteFileAtomically(folders.Games() / match.Player.Name, *bytes)) {
-        return true;
+        return {};
     }
-    ShowError(dialogs, kTextCannotCreate);
-    return false;
+    return FileError{kTextCannotCreate};
 }
 
 bool WriteEnemyFile(const fs::path& path, const EnemyData& enemy, std::string* error) {

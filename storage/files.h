@@ -1,15 +1,15 @@
 // The four data folders below the program folder and the operations on the record files in them.
 //
-// Failures that the user sees are shown through Dialogs with the numbered texts of the program's
-// table (storage/texts.h); the operations report them to their callers as results.
+// The operations that the user's files go through return their record or the number of the text
+// that tells their failure (storage/result.h); the callers show it.
 #pragma once
 
 #include <filesystem>
 #include <string>
 
 #include "records/records.h"
-#include "storage/dialogs.h"
 #include "storage/record_codec.h"
+#include "storage/result.h"
 
 namespace pelmora {
 
@@ -38,42 +38,29 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path);
 // target. On failure the target is unchanged and no temporary file is left. Returns success.
 bool WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes);
 
-// The player file `name` in dobondata. Shows text 902 and yields a record named "Error!" (all else
-// zero) when it cannot be opened, is damaged, or the name is no plain name.
-PlayerData ReadPlayer(const DataFolders& folders, Dialogs& dialogs, const std::string& name);
+// The player file `name` in dobondata. Fails with text 902 when it cannot be opened, is damaged,
+// or the name is no plain name.
+Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name);
 
-// Writes the player file named by player.Name (the folder is not created). Shows text 901 on
-// failure; returns success so callers and tests can tell, though the game goes on either way.
-bool WritePlayer(const DataFolders& folders, Dialogs& dialogs, const PlayerData& player);
+// Writes the player file named by player.Name (the folder is not created). Fails with text 901.
+Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
 
-// Creates dobondata if missing and writes a new player file. Shows text 901 and returns an empty
-// record (Name empty) when the name is no plain name, cannot be held in code page 932, or the file
-// cannot be written.
-PlayerData CreatePlayer(const DataFolders& folders, Dialogs& dialogs, const std::string& name, double now);
+// Creates dobondata if missing and writes the file of a new player `name`: no match in progress,
+// LastPlayed `now`, everything else zero or empty. Fails with text 905 when dobondata holds an entry
+// of that name (which is left as it was), and with 901 when the name is no plain name, cannot be
+// held in code page 932, or the file cannot be written.
+Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now);
 
-// Creates the player `name` as match.Player. Shows 905 when a player file of that name exists.
-bool NewPlayer(const DataFolders& folders, Dialogs& dialogs, MatchData& match, const std::string& name, double now);
+// Reads the opponent file `name` in enemy. Fails with text 904, after which the program ends.
+Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name);
 
-// Reads the player file into match.Player and, when its InProgress is exactly -1, the saved match
-// into the whole record. Returns true when a match in progress was loaded.
-bool OpenPlayer(const DataFolders& folders, Dialogs& dialogs, MatchData& match, const std::string& name);
+// Reads the saved match of the player `playerName` in GameData. Fails with text 906 when it cannot
+// be opened, is damaged, or the name is no plain name.
+Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName);
 
-// Reads the opponent file `name` in enemy. On failure shows text 904, then ends the process through
-// dialogs.EndProcess(); returns nullopt for test doubles whose EndProcess returns.
-std::optional<EnemyData> ReadEnemy(const DataFolders& folders, Dialogs& dialogs, const std::string& name);
-
-// Reads three opponent files into seats 0, 1, 2, stopping at the first that fails.
-bool LoadEnemies(const DataFolders& folders, Dialogs& dialogs, MatchData& match,
-                 const std::string& first, const std::string& second, const std::string& third);
-
-// Reads the saved match named by match.Player.Name in GameData into the whole record. Shows text
-// 906 and returns false when it cannot be read (the record keeps what it held, except that a
-// damaged file is never half-read into it).
-bool ReadGame(const DataFolders& folders, Dialogs& dialogs, MatchData& match);
-
-// Creates GameData if missing and writes the whole match record as the saved match. Shows text 901
-// and returns false on failure.
-bool WriteGame(const DataFolders& folders, Dialogs& dialogs, const MatchData& match);
+// Creates GameData if missing and writes the whole match record as the saved match, named by
+// match.Player.Name. Fails with text 901.
+Result<void> WriteGame(const DataFolders& folders, const MatchData& match);
 
 // Writes an opponent file at a full path (the editor's save). Returns false with *error set to a
 // one-line reason (naming the field whose text code page 932 cannot hold) and writes nothing.

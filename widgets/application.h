@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "engine/dialogs.h"
 #include "storage/data_home.h"
-#include "storage/dialogs.h"
 
 class QWidget;
 

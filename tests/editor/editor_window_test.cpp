@@ -529,12 +529,8 @@ private slots:
         Compile(Enemy() / "タヌキ");
         QVERIFY(messages_.shown.empty());
 
-        pelmora::testing::FakeDialogs gameDialogs;
-        const std::optional<EnemyData> read =
-            pelmora::ReadEnemy(pelmora::DataFolders(temp_->path()), gameDialogs, "タヌキ");
-        QVERIFY(gameDialogs.messages.empty());
-        QCOMPARE(gameDialogs.endProcessCalls, 0);
-        QVERIFY(read.has_value());
+        const pelmora::Result<EnemyData> read = pelmora::ReadEnemy(pelmora::DataFolders(temp_->path()), "タヌキ");
+        QVERIFY(read.ok());
         QVERIFY(*read == w_->Record());
         QCOMPARE(read->AimHigh, std::int16_t{10});
         QCOMPARE(read->Lookahead, std::int16_t{20});

@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "engine/game.h"
-#include "storage/texts.h"
+#include "engine/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -36,11 +36,9 @@ protected:
         m.Discard = Pile({"S2"});
     }
     MatchData Saved() {
-        MatchData saved;
-        saved.Player.Name = "Taro";
-        testing::FakeDialogs quiet;
-        EXPECT_TRUE(ReadGame(rig.game.Folders(), quiet, saved));
-        return saved;
+        Result<MatchData> saved = ReadGame(rig.game.Folders(), "Taro");
+        EXPECT_TRUE(saved);
+        return saved ? *saved : MatchData{};
     }
     int Count(const std::string& prefix) const {
         int n = 0;
@@ -410,7 +408,7 @@ TEST_P(FailedCloseTest, ReportsOnceKeepsTheMatchAndNeverPointsThePlayerAtAMissin
     // The player as the start of the match wrote it: no match in progress yet.
     PlayerData before = rig.match().Player;
     before.InProgress = kFalse;
-    ASSERT_TRUE(WritePlayer(rig.game.Folders(), rig.dialogs, before));
+    ASSERT_TRUE(WritePlayer(rig.game.Folders(), before));
     if (c.playersMissing) std::filesystem::remove_all(root / "dobondata");
     if (c.gameDataBlocked) {
         std::filesystem::remove_all(root / "GameData");
@@ -430,8 +428,7 @@ TEST_P(FailedCloseTest, ReportsOnceKeepsTheMatchAndNeverPointsThePlayerAtAMissin
     if (c.playersMissing) {
         EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
     } else {
-        testing::FakeDialogs quiet;
-        EXPECT_EQ(ReadPlayer(rig.game.Folders(), quiet, "Taro"), before) << "the player file is not written";
+        EXPECT_EQ(*ReadPlayer(rig.game.Folders(), "Taro"), before) << "the player file is not written";
     }
     if (c.gameDataBlocked) {
         EXPECT_TRUE(std::filesystem::is_regular_file(root / "GameData"));
@@ -444,8 +441,7 @@ TEST_P(FailedCloseTest, ReportsOnceKeepsTheMatchAndNeverPointsThePlayerAtAMissin
     rig.game.RequestClose();
     EXPECT_TRUE(rig.view.quit);
     EXPECT_EQ(Saved(), match);
-    testing::FakeDialogs quiet;
-    EXPECT_EQ(ReadPlayer(rig.game.Folders(), quiet, "Taro"), match.Player);
+    EXPECT_EQ(*ReadPlayer(rig.game.Folders(), "Taro"), match.Player);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedCloseTest,
@@ -478,7 +474,7 @@ TEST_F(RoundFlowTest, ClosingAtTheHumansTurnSavesAtOnce) {
     const MatchData saved = Saved();
     EXPECT_EQ(saved, rig.match());
     EXPECT_EQ(saved.Turn, kHumanSeat);
-    PlayerData player = ReadPlayer(rig.game.Folders(), rig.dialogs, "Taro");
+    const PlayerData player = *ReadPlayer(rig.game.Folders(), "Taro");
     EXPECT_EQ(player, rig.match().Player);
 }
 

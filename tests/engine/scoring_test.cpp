@@ -9,8 +9,8 @@
 #include "engine/game.h"
 #include "engine/game_events.h"
 #include "engine/scoring.h"
+#include "engine/texts.h"
 #include "storage/file_io.h"
-#include "storage/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -275,7 +275,7 @@ TEST_P(EndMatchRankingTest, RanksBySelectionSortAndCountsTheHumansPlace) {
     EXPECT_EQ(rig.dialogs.messages[0].text, c.message);
     std::array<std::int16_t, 4> placings{1, 1, 1, 1};
     ++placings[static_cast<std::size_t>(c.humanPlace)];
-    const PlayerData saved = ReadPlayer(rig.game.Folders(), rig.dialogs, "Taro");
+    const PlayerData saved = *ReadPlayer(rig.game.Folders(), "Taro");
     EXPECT_EQ(saved.Placings, placings);
     EXPECT_EQ(events.rankings, (std::vector<std::array<int, 4>>{c.ranking}));
 }
@@ -298,14 +298,14 @@ TEST(EndMatchTest, ClearsTheMatchDeletesTheSavedOneAndReturnsToTheStart) {
     m.Top = C("S3");
     m.Turn = 2;
     rig.game.QuitRequested = kTrue;  // closed during the last pause of the match
-    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.dialogs, m));
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     ASSERT_TRUE(std::filesystem::exists(saved));
 
     rig.game.EndMatch();
 
     EXPECT_FALSE(std::filesystem::exists(saved));
-    const PlayerData player = ReadPlayer(rig.game.Folders(), rig.dialogs, "Taro");
+    const PlayerData player = *ReadPlayer(rig.game.Folders(), "Taro");
     EXPECT_EQ(player.Name, "Taro");
     EXPECT_EQ(player.TotalPoints, 0);
     EXPECT_EQ(player.InProgress, kFalse);
@@ -327,7 +327,7 @@ TEST(EndMatchTest, APlayerFileThatCannotBeWrittenKeepsTheSavedMatch) {
     MatchData& m = rig.match();
     m.Enemies[0].TotalPoints = 510;
     m.Player.InProgress = kTrue;
-    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.dialogs, m));
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     const Bytes before = *ReadFileBytes(saved);
     std::filesystem::remove_all(rig.folder.path() / "dobondata");
@@ -350,17 +350,18 @@ TEST(EndMatchTest, AKillBetweenWritingThePlayerAndDeletingTheSaveKeepsThePlacing
     m.Enemies[0].TotalPoints = 510;
     m.Player.InProgress = kTrue;
     m.Player.Placings = {4, 3, 2, 1};
-    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.dialogs, m));
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     const Bytes stale = *ReadFileBytes(saved);
     rig.game.EndMatch();
     ASSERT_TRUE(WriteFileAtomically(saved, stale));  // as if the delete had never come
     rig.dialogs.messages.clear();
 
-    MatchData loaded;
-    EXPECT_FALSE(OpenPlayer(rig.game.Folders(), rig.dialogs, loaded, "Taro"));
+    EXPECT_EQ(rig.game.OpenPlayer("Taro"), Game::OpenOutcome::ChooseOpponents);
     EXPECT_TRUE(rig.dialogs.messages.empty()) << "no saved match is looked for";
+    const MatchData& loaded = rig.match();
     EXPECT_EQ(loaded.Player.InProgress, kFalse);
+    EXPECT_EQ(loaded.Enemies, MatchData{}.Enemies) << "the stale match is not read";
     EXPECT_EQ(loaded.Player.Placings, (std::array<std::int16_t, 4>{4, 3, 3, 1})) << "third behind two opponents on 0";
 }
 

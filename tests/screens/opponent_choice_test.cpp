@@ -40,7 +40,7 @@ private:
     }
     // A fresh start-up window at the opponent choice, with a small league.
     void OpenAtChoice(long long matchesPerSeat = 100) {
-        w = std::make_unique<StartupWindow>(rig->game, rig->dialogs, rig->folders, [] {});
+        w = std::make_unique<StartupWindow>(rig->game, rig->dialogs, rig->folders);
         w->strengths->SetMatchesPerSeat(matchesPerSeat);
         w->Load();
         w->show();

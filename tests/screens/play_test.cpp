@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QTimer>
 
+#include "engine/texts.h"
 #include "screens/controls.h"
 #include "screens/score_sheet.h"
 #include "screens/table_window.h"
 #include "screens_rig.h"
-#include "storage/texts.h"
 
 using namespace pelmora;
 using namespace pelmora::screens;
@@ -141,13 +141,13 @@ private slots:
         QVERIFY(closedDuringPause);
         QCOMPARE(rig.quits, 1);
         QVERIFY(!t->isVisible());
-        MatchData saved;
-        saved.Player.Name = "Taro";
-        QVERIFY(ReadGame(rig.folders, rig.dialogs, saved));
+        const Result<MatchData> read = ReadGame(rig.folders, "Taro");
+        QVERIFY(read.ok());
+        const MatchData& saved = *read;
         QCOMPARE(saved.Turn, std::int16_t{1});  // opponent 0's turn was completed
         QCOMPARE(saved.Enemies[0].Hand.Count, std::int16_t{3});
         QCOMPARE(saved.Enemies[1].Hand.Count, std::int16_t{2});
-        QCOMPARE(ReadPlayer(rig.folders, rig.dialogs, "Taro").InProgress, kTrue);
+        QCOMPARE(ReadPlayer(rig.folders, "Taro")->InProgress, kTrue);
     }
 
     void closedAfterADobonTheTableStaysHiddenUntilTheNextRoundIsDealt() {

@@ -183,7 +183,7 @@ private slots:
         rig.WriteOpponents({"Ako", "Bun", "Chie"});
         PlayerData taro;
         taro.Name = "Taro";
-        QVERIFY(WritePlayer(rig.folders, rig.dialogs, taro));
+        QVERIFY(WritePlayer(rig.folders, taro).ok());
         rig.StartMatch();
         rig.game.Match.Enemies[0].TotalPoints = 495;
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(w->FilPlayer->count(), 1);
         QCOMPARE(rig.quits, 0);
         QCOMPARE(rig.game.QuitRequested, kFalse);
-        QCOMPARE(ReadPlayer(rig.folders, rig.dialogs, "Taro").Placings[0], std::int16_t{1});
+        QCOMPARE(ReadPlayer(rig.folders, "Taro")->Placings[0], std::int16_t{1});
         Settle();
         QVERIFY(table.isNull());
     }

@@ -11,32 +11,6 @@
 
 namespace pelmora::screens::testing {
 
-void ScriptedDialogs::Message(const std::string& text, MessageIcon icon) {
-    messages.push_back({text, icon});
-    if (onMessage) onMessage(text);
-}
-
-bool ScriptedDialogs::Confirm(const std::string& text) {
-    questions.push_back(text);
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-std::vector<std::string> ScriptedDialogs::Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
-    return texts;
-}
-
-bool ScriptedDialogs::Shown(const std::string& text, MessageIcon icon) const {
-    for (const auto& m : messages) {
-        if (m.text == text && m.icon == icon) return true;
-    }
-    return false;
-}
-
 Rig::Rig(PauseKind pause)
     : folders(folder.path()),
       screens(dialogs, folders),

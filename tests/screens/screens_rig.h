@@ -1,4 +1,4 @@
-// What the window tests share: a message-box double, a whole game wired to the real windows in a
+// What the window tests share: a whole game wired to the real windows in a
 // temporary program folder, and helpers to write its files and to click as a user would.
 #pragma once
 
@@ -16,28 +16,11 @@
 #include <QTest>
 
 #include "engine/game.h"
-#include "screens/screen_dialogs.h"
 #include "screens/screens.h"
 #include "screens/turn_pause.h"
 #include "support/fakes.h"
 
 namespace pelmora::screens::testing {
-
-// Records every message box and answers questions from a script (Cancel once it is used up).
-class ScriptedDialogs final : public ScreenDialogs {
-public:
-    void Message(const std::string& text, MessageIcon icon) override;
-    bool Confirm(const std::string& text) override;
-    void EndProcess() override { ++endProcessCalls; }
-    std::vector<std::string> Texts() const;
-    bool Shown(const std::string& text, MessageIcon icon) const;
-
-    std::vector<pelmora::testing::ShownMessage> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    int endProcessCalls = 0;
-    std::function<void(const std::string&)> onMessage;  // a user action while a box is open
-};
 
 // One game on the real windows, in a temporary program folder with the four data folders.
 class Rig {
@@ -48,7 +31,7 @@ public:
 
     pelmora::testing::TempFolder folder;
     DataFolders folders;
-    ScriptedDialogs dialogs;
+    pelmora::testing::FakeDialogs dialogs;
     pelmora::testing::ScriptedRandom random;
     pelmora::testing::ScriptedPause scriptedPause;
     TurnPause turnPause;

@@ -9,11 +9,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "engine/texts.h"
 #include "screens/controls.h"
 #include "screens/startup_window.h"
 #include "screens/table_window.h"
 #include "screens_rig.h"
-#include "storage/texts.h"
 #include "widgets/text.h"
 #include <QLocale>
 
@@ -71,7 +71,7 @@ private:
         player.LastPlayed = 45000.5;
         player.InProgress = inProgress;
         player.Placings = placings;
-        QVERIFY(WritePlayer(rig->folders, rig->dialogs, player));
+        QVERIFY(WritePlayer(rig->folders, player).ok());
     }
 
 private slots:
@@ -260,8 +260,8 @@ private slots:
         saved.Deck = Pile({"C6", "C7", "C8", "C9"});
         saved.Forward = kTrue;
         saved.Turn = 1;
-        QVERIFY(WritePlayer(rig->folders, rig->dialogs, saved.Player));
-        QVERIFY(WriteGame(rig->folders, rig->dialogs, saved));
+        QVERIFY(WritePlayer(rig->folders, saved.Player).ok());
+        QVERIFY(WriteGame(rig->folders, saved).ok());
 
         StartupWindow* w = Open();
         Click(w->cmdLN[1]);
@@ -292,16 +292,12 @@ private slots:
         QTest::newRow("nothing selected") << false << QByteArray() << QStringList{"選択してください"};
         QTest::newRow("unreadable player file")
             << true << QByteArray("xy") << QStringList{QString::fromStdString(LoadText(kTextCannotRead)), broken};
-        QTest::newRow("saved match missing")
-            << true << QByteArray("in progress") << QStringList{QString::fromStdString(LoadText(kTextNoGameData)), broken};
     }
     void loadRefusals() {
         QFETCH(bool, select);
         QFETCH(QByteArray, content);
         QFETCH(QStringList, messages);
-        if (content == "in progress") {
-            WritePlayerFile("Sora", kTrue, {0, 0, 0, 0});
-        } else if (!content.isEmpty()) {
+        if (!content.isEmpty()) {
             std::ofstream(rig->folders.Players() / "Sora", std::ios::binary) << content.toStdString();
         }
         StartupWindow* w = Open();
@@ -315,6 +311,55 @@ private slots:
         QVERIFY(rig->screens.Startup() == w && w->FraPlayer->isVisible());
         QVERIFY(rig->table() == nullptr);
         QCOMPARE(rig->dialogs.endProcessCalls, 0);
+    }
+
+    // A player file that says a match is in progress while its saved match is missing or damaged
+    // (a close killed between its two writes, a full disk, a lost file): text 906, then the player
+    // plays a new match with its placings instead of being locked out.
+    void savedMatchThatCannotBeReadStartsANewMatch_data() {
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("damaged") << QByteArray("not a saved match");
+    }
+    void savedMatchThatCannotBeReadStartsANewMatch() {
+        QFETCH(QByteArray, saved);
+        WritePlayerFile("Sora", kTrue, {2, 0, 1, 0});
+        if (!saved.isEmpty()) std::ofstream(rig->folders.Games() / "Sora", std::ios::binary) << saved.toStdString();
+        StartupWindow* w = Open();
+        Click(w->cmdLN[1]);
+        ClickEntry(w->FilPlayer, QStringLiteral("Sora"));
+        Click(w->cmdLoadPlyFile);
+        QCOMPARE(rig->dialogs.Texts(), std::vector<std::string>{LoadText(kTextNoGameData)});
+        QCOMPARE(rig->dialogs.messages[0].icon, MessageIcon::Error);
+        QVERIFY(w->FraEnemy->isVisible() && w->FraEnemy->isEnabled());
+
+        for (const char* e : {"Ako", "Bun", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
+        Click(w->cmdSetEnemy);
+        QVERIFY(w->FraisitOk->isVisible());
+        Click(w->CmdOk[0]);
+        QVERIFY(rig->screens.Startup() == nullptr);
+        QVERIFY(rig->table() && rig->table()->isVisible());
+        QCOMPARE(rig->table()->lblPlayerName->text(), QStringLiteral("Sora"));
+        const PlayerData& player = rig->game.Match.Player;
+        QCOMPARE(player.Placings, (std::array<std::int16_t, 4>{2, 0, 1, 0}));
+        QCOMPARE(player.TotalPoints, std::int16_t{0});
+        QCOMPARE(player.Hand.Size(), 5);
+        QCOMPARE(rig->dialogs.messages.size(), std::size_t{1});
+    }
+
+    // An opponent file that cannot be read ends the program once the user has closed text 904;
+    // nothing is saved.
+    void unreadableOpponentEndsTheProgramAfterItsMessage() {
+        std::ofstream(rig->folders.Enemy() / "Bun", std::ios::binary | std::ios::trunc) << "cut";
+        StartupWindow* w = UpToConfirmation(QStringLiteral("Taro"));
+        QCOMPARE(rig->dialogs.Texts(), std::vector<std::string>{LoadText(kTextNoEnemy)});
+        QCOMPARE(rig->dialogs.messages[0].icon, MessageIcon::Error);
+        QCOMPARE(rig->dialogs.endProcessCalls, 1);
+        QCOMPARE(rig->dialogs.messagesBeforeEnd, 1);
+        QVERIFY(!w->FraisitOk->isVisible());
+        QVERIFY(rig->table() == nullptr);
+        QVERIFY(ListFileNames(rig->folders.Games()).empty());
+        QCOMPARE(rig->quits, 0);
     }
 
     void summaryHasSevenLinesAndAnUnreadableFileItsOwnWording() {

@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(rig->quits, 1);
         QVERIFY(!rig->table()->isVisible());
         QVERIFY(std::filesystem::exists(rig->folders.Games() / "Taro"));
-        const PlayerData saved = ReadPlayer(rig->folders, rig->dialogs, "Taro");
+        const PlayerData saved = *ReadPlayer(rig->folders, "Taro");
         QCOMPARE(saved.InProgress, kTrue);
     }
 

@@ -1,7 +1,6 @@
 // Faults of the file layer as a user meets them: a folder that cannot be created, files and folders
 // that may not be written, a full disk, a process killed in the middle of a save. Each case checks
 // the failure text the user sees and that no file that existed before is damaged or lost.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -16,17 +15,15 @@
 
 #include "storage/file_io.h"
 #include "storage/files.h"
-#include "storage/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
-using testing::FakeDialogs;
 using testing::Pile;
 using testing::TempFolder;
+using testing::TextOf;
 
 constexpr uid_t kNobody = 65534;
 
@@ -70,11 +67,10 @@ protected:
 
     // The player Bob with a saved match, as a quit leaves them.
     void SaveBob() {
-        ASSERT_TRUE(NewPlayer(folders, dialogs, match, "Bob", 45000.0));
+        ASSERT_TRUE(CreatePlayer(folders, "Bob", 45000.0));
         match = Match("Bob", 1);
-        ASSERT_TRUE(WritePlayer(folders, dialogs, match.Player));
-        ASSERT_TRUE(WriteGame(folders, dialogs, match));
-        dialogs.messages.clear();
+        ASSERT_TRUE(WritePlayer(folders, match.Player));
+        ASSERT_TRUE(WriteGame(folders, match));
     }
 
     // Every file below the program folder with its bytes.
@@ -87,7 +83,6 @@ protected:
 
     TempFolder temp;
     DataFolders folders{temp.path()};
-    FakeDialogs dialogs;
     MatchData match;
 };
 
@@ -96,10 +91,8 @@ TEST_F(FaultTest, AFolderThatCannotBeCreatedFailsWith901) {
     std::ofstream(folders.Games()) << "not a folder either";
     const auto before = Files();
 
-    EXPECT_FALSE(NewPlayer(folders, dialogs, match, "Bob", 45000.0));
-    EXPECT_FALSE(WriteGame(folders, dialogs, Match("Bob", 1)));
-
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)));
+    EXPECT_EQ(TextOf(CreatePlayer(folders, "Bob", 45000.0)), kTextCannotCreate);
+    EXPECT_EQ(TextOf(WriteGame(folders, Match("Bob", 1))), kTextCannotCreate);
     EXPECT_EQ(Files(), before);
 }
 
@@ -116,14 +109,11 @@ TEST_F(FaultTest, ReadOnlyFilesAndFoldersKeepTheirContent) {
 
     const int status = InChild(
         [&] {
-            FakeDialogs childDialogs;
             MatchData later = Match("Bob", 3);
             later.Player.TotalPoints = 99;
-            const bool playerWritten = WritePlayer(folders, childDialogs, later.Player);
-            const bool matchWritten = WriteGame(folders, childDialogs, later);
-            const bool told = childDialogs.Texts() ==
-                              std::vector<std::string>{LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)};
-            return !playerWritten && !matchWritten && told ? 0 : 1;
+            const bool playerRefused = TextOf(WritePlayer(folders, later.Player)) == kTextCannotCreate;
+            const bool matchRefused = TextOf(WriteGame(folders, later)) == kTextCannotCreate;
+            return playerRefused && matchRefused ? 0 : 1;
         },
         /*asNobody=*/true);
 
@@ -140,10 +130,8 @@ TEST_F(FaultTest, AFullDiskLeavesTheOldSaveWhole) {
         return ::write(fd, bytes.data(), bytes.size() / 3) < 0 ? errno : ENOSPC;
     });
 
-    EXPECT_FALSE(WritePlayer(folders, dialogs, Match("Bob", 3).Player));
-    EXPECT_FALSE(WriteGame(folders, dialogs, Match("Bob", 3)));
-
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate), LoadText(kTextCannotCreate)));
+    EXPECT_EQ(TextOf(WritePlayer(folders, Match("Bob", 3).Player)), kTextCannotCreate);
+    EXPECT_EQ(TextOf(WriteGame(folders, Match("Bob", 3))), kTextCannotCreate);
     EXPECT_EQ(Files(), before);
 }
 
@@ -159,10 +147,9 @@ TEST_F(FaultTest, ATinyFileSystemThatFillsUpLeavesTheOldSaveWhole) {
     } unmount{mountPoint};
 
     DataFolders tiny{mountPoint};
-    MatchData saved;
-    ASSERT_TRUE(NewPlayer(tiny, dialogs, saved, "Bob", 45000.0));
-    saved = Match("Bob", 1);
-    ASSERT_TRUE(WriteGame(tiny, dialogs, saved));
+    ASSERT_TRUE(CreatePlayer(tiny, "Bob", 45000.0));
+    const MatchData saved = Match("Bob", 1);
+    ASSERT_TRUE(WriteGame(tiny, saved));
     const Bytes oldMatch = *ReadFileBytes(tiny.Games() / "Bob");
     // Fill what is left, so the next save cannot find room for its temporary file's data.
     {
@@ -171,13 +158,10 @@ TEST_F(FaultTest, ATinyFileSystemThatFillsUpLeavesTheOldSaveWhole) {
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
         }
     }
-    dialogs.messages.clear();
 
     MatchData later = Match("Bob", 3);
     later.Enemies[1].Description = std::string(8000, 'y');  // larger than any room left
-    EXPECT_FALSE(WriteGame(tiny, dialogs, later));
-
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotCreate)));
+    EXPECT_EQ(TextOf(WriteGame(tiny, later)), kTextCannotCreate);
     EXPECT_EQ(*ReadFileBytes(tiny.Games() / "Bob"), oldMatch);
     for (const auto& e : fs::directory_iterator(tiny.Games())) EXPECT_EQ(e.path().filename(), "Bob");
 }
@@ -194,8 +178,7 @@ TEST_F(FaultTest, AProcessKilledMidSaveLeavesTheOldSave) {
             ::raise(SIGKILL);
             return 0;
         });
-        FakeDialogs childDialogs;
-        WriteGame(folders, childDialogs, Match("Bob", 3));
+        [[maybe_unused]] const Result<void> never = WriteGame(folders, Match("Bob", 3));
         return 0;
     });
     ASSERT_EQ(status, 128 + SIGKILL);
@@ -205,12 +188,10 @@ TEST_F(FaultTest, AProcessKilledMidSaveLeavesTheOldSave) {
     for (const auto& e : fs::directory_iterator(folders.Games()))
         EXPECT_TRUE(e.path().filename() == "Bob" || e.path().filename().string().front() == '.') << e.path();
 
-    MatchData reread;
-    reread.Player.Name = "Bob";
-    ASSERT_TRUE(ReadGame(folders, dialogs, reread));
-    EXPECT_EQ(reread, Match("Bob", 1));
-    EXPECT_TRUE(WriteGame(folders, dialogs, Match("Bob", 3)));
-    EXPECT_TRUE(dialogs.messages.empty());
+    const Result<MatchData> reread = ReadGame(folders, "Bob");
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(*reread, Match("Bob", 1));
+    EXPECT_TRUE(WriteGame(folders, Match("Bob", 3)));
 }
 
 // A folder whose new entry cannot be flushed to the disk: the write may be lost to a power cut, so
@@ -224,14 +205,12 @@ TEST_F(FaultTest, AFolderThatCannotBeFlushedIsAFailedWrite) {
 
     const int status = InChild(
         [&] {
-            FakeDialogs childDialogs;
             std::string error;
             const Bytes bytes{1, 2, 3};
             const bool written = WriteFileAtomically(folders.Games() / "other", bytes, &error);
             const bool told = error.find("flush") != std::string::npos;
-            const bool gameWritten = WriteGame(folders, childDialogs, Match("Bob", 3));
-            const bool shown = childDialogs.Texts() == std::vector<std::string>{LoadText(kTextCannotCreate)};
-            return !written && told && !gameWritten && shown ? 0 : 1;
+            const bool gameRefused = TextOf(WriteGame(folders, Match("Bob", 3))) == kTextCannotCreate;
+            return !written && told && gameRefused ? 0 : 1;
         },
         /*asNobody=*/true);
 
@@ -248,10 +227,8 @@ TEST_F(FaultTest, APipeInPlaceOfARecordFileIsRefused) {
     ASSERT_EQ(::mkfifo((folders.Players() / "Bob").c_str(), 0666), 0);
     ASSERT_EQ(::mkfifo((folders.Games() / "Bob").c_str(), 0666), 0);
 
-    EXPECT_EQ(ReadPlayer(folders, dialogs, "Bob").Name, "Error!");
-    match.Player.Name = "Bob";
-    EXPECT_FALSE(ReadGame(folders, dialogs, match));
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(LoadText(kTextCannotRead), LoadText(kTextNoGameData)));
+    EXPECT_EQ(TextOf(ReadPlayer(folders, "Bob")), kTextCannotRead);
+    EXPECT_EQ(TextOf(ReadGame(folders, "Bob")), kTextNoGameData);
 }
 
 }  // namespace

@@ -11,19 +11,17 @@
 #include "storage/file_io.h"
 #include "storage/files.h"
 #include "storage/record_bytes.h"
-#include "storage/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using testing::FakeDialogs;
 using testing::KumaEnemy;
 using testing::KumaFileBytes;
 using testing::Pile;
+using testing::TextOf;
 using testing::TempFolder;
 
 constexpr double kNow = 45123.5;
@@ -70,62 +68,47 @@ protected:
         return m;
     }
 
-    static MatchData Before() {
-        MatchData m;
-        m.Enemies[1].Name = "前の敵";
-        m.Turn = 2;
-        return m;
-    }
-
     TempFolder temp;
     DataFolders folders{temp.path()};
-    FakeDialogs dialogs;
-    MatchData match = Before();
 };
 
-std::string Text(int number) { return LoadText(number); }
-
 TEST_F(FilesTest, CreatePlayerMakesTheFolderAndA969ByteFile) {
-    const PlayerData player = CreatePlayer(folders, dialogs, "Bob", kNow);
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(player.Name, "Bob");
-    EXPECT_EQ(player.LastPlayed, kNow);
-    EXPECT_EQ(player.InProgress, kFalse);
+    const Result<PlayerData> player = CreatePlayer(folders, "Bob", kNow);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->Name, "Bob");
+    EXPECT_EQ(player->LastPlayed, kNow);
+    EXPECT_EQ(player->InProgress, kFalse);
     const Bytes bytes = Get(folders.Players() / "Bob");
     EXPECT_EQ(bytes.size(), 969u);
-    EXPECT_EQ(DecodePlayer(bytes), player);
+    EXPECT_EQ(DecodePlayer(bytes), *player);
     EXPECT_EQ(Tree(), (std::set<std::string>{"dobondata", "dobondata/Bob"}));
-}
-
-TEST_F(FilesTest, NewPlayerStoresThePlayerInTheMatch) {
-    EXPECT_TRUE(NewPlayer(folders, dialogs, match, "花子", kNow));
-    EXPECT_EQ(match.Player.Name, "花子");
-    EXPECT_EQ(match.Enemies[1].Name, "前の敵");
+    // A name of two kanji takes four bytes.
+    ASSERT_TRUE(CreatePlayer(folders, "花子", kNow));
     EXPECT_EQ(Get(folders.Players() / "花子").size(), 970u);
 }
 
-TEST_F(FilesTest, NewPlayerRefusesAnExistingNameAndLeavesTheFile) {
+TEST_F(FilesTest, CreatePlayerRefusesAnExistingNameWith905AndLeavesTheFile) {
     const Bytes old = {1, 2, 3};  // any content: the name alone decides
     Put(folders.Players() / "Bob", old);
-    EXPECT_FALSE(NewPlayer(folders, dialogs, match, "Bob", kNow));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, Text(905));
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(TextOf(CreatePlayer(folders, "Bob", kNow)), kTextPlayerExists);
     EXPECT_EQ(Get(folders.Players() / "Bob"), old);
-    EXPECT_EQ(match, Before());
+    // A folder or a dangling link of that name takes the name as well.
+    fs::create_directory(folders.Players() / "Dir");
+    fs::create_symlink(temp.path() / "nowhere", folders.Players() / "Link");
+    EXPECT_EQ(TextOf(CreatePlayer(folders, "Dir", kNow)), kTextPlayerExists);
+    EXPECT_EQ(TextOf(CreatePlayer(folders, "Link", kNow)), kTextPlayerExists);
+    EXPECT_FALSE(fs::exists(temp.path() / "nowhere"));
 }
 
 // Names that cannot be plain file names, or hold text code page 932 lacks, create nothing at all
-// and report text 901.
+// and fail with text 901.
 class BadNameTest : public FilesTest, public ::testing::WithParamInterface<std::string> {};
 
-TEST_P(BadNameTest, NewPlayerFailsWith901AndTouchesNoFile) {
+TEST_P(BadNameTest, CreatePlayerFailsWith901AndTouchesNoFile) {
     fs::create_directories(folders.Players());
     Put(temp.path() / "x", {9});
     const auto before = Tree();
-    EXPECT_FALSE(NewPlayer(folders, dialogs, match, GetParam(), kNow));
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
-    EXPECT_EQ(match.Player.Name, "");
+    EXPECT_EQ(TextOf(CreatePlayer(folders, GetParam(), kNow)), kTextCannotCreate);
     EXPECT_EQ(Tree(), before);
     EXPECT_EQ(Get(temp.path() / "x"), Bytes{9});
 }
@@ -135,23 +118,14 @@ INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
                                            "よし〜", std::string(300, 'n')),
                          [](const auto& info) { return "name" + std::to_string(info.index); });
 
-TEST_F(FilesTest, ReadPlayerOfAMissingOrDamagedFileShows902) {
+TEST_F(FilesTest, ReadPlayerOfAMissingOrDamagedFileFailsWith902) {
     Bytes damaged = *EncodePlayer(Player("Cut", kFalse));
     damaged.resize(500);
     Put(folders.Players() / "Cut", damaged);
     Put(temp.path() / "Outside", *EncodePlayer(Player("Outside", kFalse)));
 
     for (const std::string name : {"Nobody", "Cut", "../Outside", ""}) {
-        FakeDialogs d;
-        const PlayerData p = ReadPlayer(folders, d, name);
-        EXPECT_EQ(p.Name, "Error!") << name;
-        EXPECT_EQ(p.InProgress, 0);
-        PlayerData error;
-        error.Name = "Error!";
-        EXPECT_EQ(p, error);
-        ASSERT_EQ(d.messages.size(), 1u);
-        EXPECT_EQ(d.messages[0].text, Text(902));
-        EXPECT_EQ(d.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(TextOf(ReadPlayer(folders, name)), kTextCannotRead) << name;
     }
 }
 
@@ -159,50 +133,28 @@ TEST_F(FilesTest, WritePlayerThenReadPlayerGivesTheRecord) {
     fs::create_directories(folders.Players());
     PlayerData p = Player("太郎", kTrue);
     p.Hand = Pile({"SA", "C10"});
-    EXPECT_TRUE(WritePlayer(folders, dialogs, p));
-    EXPECT_EQ(ReadPlayer(folders, dialogs, "太郎"), p);
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(WritePlayer(folders, p));
+    const Result<PlayerData> read = ReadPlayer(folders, "太郎");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, p);
 }
 
-TEST_F(FilesTest, WritePlayerWithoutTheFolderShows901AndCreatesNothing) {
-    EXPECT_FALSE(WritePlayer(folders, dialogs, Player("Bob", kFalse)));
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
+TEST_F(FilesTest, WritePlayerWithoutTheFolderFailsWith901AndCreatesNothing) {
+    EXPECT_EQ(TextOf(WritePlayer(folders, Player("Bob", kFalse))), kTextCannotCreate);
     EXPECT_TRUE(Tree().empty());
 }
 
-// Only InProgress -1 means a saved match: 0 and 1 read nothing more and show nothing.
-TEST_F(FilesTest, OpenPlayerReadsTheSavedMatchOnlyWhenInProgressIsTrue) {
-    for (const std::int16_t inProgress : {std::int16_t{0}, std::int16_t{1}}) {
-        MatchData m = Before();
-        PutPlayer("Bob", Player("Bob", inProgress));
-        PutMatch("Bob", SavedMatch("Bob"));
-        EXPECT_FALSE(OpenPlayer(folders, dialogs, m, "Bob"));
-        EXPECT_TRUE(dialogs.messages.empty());
-        EXPECT_EQ(m.Player, Player("Bob", inProgress));
-        EXPECT_EQ(m.Enemies, Before().Enemies);
-        EXPECT_EQ(m.Turn, 2);
-    }
-
-    PutPlayer("Bob", Player("Bob", kTrue));
-    EXPECT_TRUE(OpenPlayer(folders, dialogs, match, "Bob"));
-    EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(match, SavedMatch("Bob"));
-}
-
-// The saved match is found by the Name inside the player file.
-TEST_F(FilesTest, OpenPlayerFindsTheSavedMatchByTheNameInsideTheFile) {
-    PutPlayer("renamed", Player("Bob", kTrue));
+TEST_F(FilesTest, ReadGameGivesTheSavedMatchOfTheName) {
     PutMatch("Bob", SavedMatch("Bob"));
-    EXPECT_TRUE(OpenPlayer(folders, dialogs, match, "renamed"));
-    EXPECT_EQ(match, SavedMatch("Bob"));
+    const Result<MatchData> read = ReadGame(folders, "Bob");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, SavedMatch("Bob"));
 }
 
-// A missing, damaged or unnamable saved match shows 906; the match record holds the player just
-// read and is otherwise as before.
+// A missing, damaged or unnamable saved match fails with text 906.
 struct SavedCase {
     const char* what;
-    std::string innerName;
+    std::string name;
     std::function<void(const fs::path& games, const MatchData& saved)> prepare;
 };
 
@@ -210,20 +162,11 @@ void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadGameFailureTest : public FilesTest, public ::testing::WithParamInterface<SavedCase> {};
 
-TEST_P(ReadGameFailureTest, Shows906AndKeepsTheMatch) {
-    const std::string inner = GetParam().innerName;
-    PutPlayer("Bob", Player(inner, kTrue));
+TEST_P(ReadGameFailureTest, FailsWith906) {
     fs::create_directories(folders.Games());
     Put(temp.path() / "Outside", *EncodeMatch(SavedMatch("Outside")));
-    GetParam().prepare(folders.Games(), SavedMatch(inner));
-
-    EXPECT_FALSE(OpenPlayer(folders, dialogs, match, "Bob"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, Text(906));
-    EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-    MatchData expected = Before();
-    expected.Player = Player(inner, kTrue);
-    EXPECT_EQ(match, expected);
+    GetParam().prepare(folders.Games(), SavedMatch(GetParam().name));
+    EXPECT_EQ(TextOf(ReadGame(folders, GetParam().name)), kTextNoGameData);
 }
 
 void Write(const fs::path& path, Bytes bytes) {
@@ -246,65 +189,35 @@ INSTANTIATE_TEST_SUITE_P(
                       saved.Turn = 7;
                       Write(games / "Bob", *EncodeMatch(saved));
                   }},
+        SavedCase{"a folder", "Bob", [](const fs::path& games, const MatchData&) { fs::create_directory(games / "Bob"); }},
         SavedCase{"name leads outside", "../Outside", [](const fs::path&, const MatchData&) {}}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST_F(FilesTest, WriteGameCreatesGameDataAndWritesTheWholeMatch) {
     const MatchData saved = SavedMatch("花子");
-    EXPECT_TRUE(WriteGame(folders, dialogs, saved));
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(WriteGame(folders, saved));
     EXPECT_EQ(DecodeMatch(Get(folders.Games() / "花子")), saved);
 }
 
 TEST_F(FilesTest, WriteGameFailureIsReportedWith901) {
     const MatchData badName = SavedMatch("..");
-    EXPECT_FALSE(WriteGame(folders, dialogs, badName));
+    EXPECT_EQ(TextOf(WriteGame(folders, badName)), kTextCannotCreate);
     MatchData unwritable = SavedMatch("Bob");
     unwritable.Enemies[2].Serifu[0] = "€";
-    EXPECT_FALSE(WriteGame(folders, dialogs, unwritable));
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901), Text(901)));
+    EXPECT_EQ(TextOf(WriteGame(folders, unwritable)), kTextCannotCreate);
     EXPECT_FALSE(fs::exists(folders.Games() / "Bob"));
 }
 
-TEST_F(FilesTest, ReadEnemyFailureShows904ThenEndsTheProgram) {
-    int endsWhenShown = -1;
-    dialogs.onMessage = [&](const std::string&) { endsWhenShown = dialogs.endProcessCalls; };
+TEST_F(FilesTest, ReadEnemyGivesTheRecordOrFailsWith904) {
     const Bytes kuma = KumaFileBytes();
+    Put(folders.Enemy() / "kuma", kuma);
     Put(folders.Enemy() / "cut", Bytes(kuma.begin(), kuma.begin() + 1000));
+    const Result<EnemyData> read = ReadEnemy(folders, "kuma");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, KumaEnemy());
     for (const std::string name : {"missing", "cut", ".."}) {
-        dialogs.messages.clear();
-        dialogs.endProcessCalls = 0;
-        EXPECT_EQ(ReadEnemy(folders, dialogs, name), std::nullopt);
-        EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(904))) << name;
-        EXPECT_EQ(dialogs.messages[0].icon, MessageIcon::Error);
-        EXPECT_EQ(endsWhenShown, 0) << "the message comes first";
-        EXPECT_EQ(dialogs.endProcessCalls, 1);
+        EXPECT_EQ(TextOf(ReadEnemy(folders, name)), kTextNoEnemy) << name;
     }
-}
-
-TEST_F(FilesTest, LoadEnemiesReplacesEachSeatWhole) {
-    EnemyData dealt = KumaEnemy();
-    dealt.Name = "狸";
-    dealt.Hand = Pile({"SA"});
-    dealt.TotalPoints = 30;
-    Put(folders.Enemy() / "kuma", KumaFileBytes());
-    Put(folders.Enemy() / "tanuki", *EncodeEnemy(dealt));
-    match.Enemies[0].TotalPoints = 99;
-    EXPECT_TRUE(LoadEnemies(folders, dialogs, match, "tanuki", "kuma", "kuma"));
-    EXPECT_EQ(match.Enemies[0], dealt);
-    EXPECT_EQ(match.Enemies[1], KumaEnemy());
-    EXPECT_EQ(match.Enemies[2], KumaEnemy());
-    EXPECT_TRUE(dialogs.messages.empty());
-}
-
-TEST_F(FilesTest, LoadEnemiesStopsAtTheFirstFailure) {
-    Put(folders.Enemy() / "kuma", KumaFileBytes());
-    EXPECT_FALSE(LoadEnemies(folders, dialogs, match, "kuma", "missing", "kuma"));
-    EXPECT_EQ(match.Enemies[0], KumaEnemy());
-    EXPECT_EQ(match.Enemies[1], Before().Enemies[1]);
-    EXPECT_EQ(match.Enemies[2], Before().Enemies[2]);
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(904)));
-    EXPECT_EQ(dialogs.endProcessCalls, 1);
 }
 
 TEST_F(FilesTest, EditorFilesRoundTripAndNameTheUnwritableField) {
@@ -344,20 +257,19 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
         return ENOSPC;
     });
     PlayerData changed = Player("Bob", kTrue);
-    EXPECT_FALSE(WritePlayer(folders, dialogs, changed));
+    EXPECT_EQ(TextOf(WritePlayer(folders, changed)), kTextCannotCreate);
     MatchData changedMatch = SavedMatch("Bob");
     changedMatch.Turn = 3;
-    EXPECT_FALSE(WriteGame(folders, dialogs, changedMatch));
+    EXPECT_EQ(TextOf(WriteGame(folders, changedMatch)), kTextCannotCreate);
 
     EXPECT_EQ(calls, 2);
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901), Text(901)));
     EXPECT_EQ(Get(folders.Players() / "Bob"), oldPlayer);
     EXPECT_EQ(Get(folders.Games() / "Bob"), oldMatch);
     EXPECT_EQ(Tree(), tree);
 
     SetFileWriterForTesting(nullptr);
-    EXPECT_TRUE(WritePlayer(folders, dialogs, changed));
-    EXPECT_EQ(ReadPlayer(folders, dialogs, "Bob"), changed);
+    EXPECT_TRUE(WritePlayer(folders, changed));
+    EXPECT_EQ(*ReadPlayer(folders, "Bob"), changed);
 }
 
 TEST_F(FilesTest, AtomicWriteKeepsPermissionsAndRefusesAFolderInTheWay) {
@@ -381,8 +293,7 @@ TEST_F(FilesTest, ReadOnlyPlayerFileIsNotReplaced) {
     PutPlayer("Bob", Player("Bob", kFalse));
     const Bytes old = Get(folders.Players() / "Bob");
     fs::permissions(folders.Players() / "Bob", fs::perms::owner_read);
-    EXPECT_FALSE(WritePlayer(folders, dialogs, Player("Bob", kTrue)));
-    EXPECT_THAT(dialogs.Texts(), ElementsAre(Text(901)));
+    EXPECT_EQ(TextOf(WritePlayer(folders, Player("Bob", kTrue))), kTextCannotCreate);
     EXPECT_EQ(Get(folders.Players() / "Bob"), old);
 }
 

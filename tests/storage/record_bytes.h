@@ -12,13 +12,6 @@
 
 namespace pelmora::testing {
 
-// A test name from a case's description: letters and digits, the rest as underscores.
-inline std::string CaseName(const std::string& what) {
-    std::string name;
-    for (const char c : what) name += (std::isalnum(static_cast<unsigned char>(c)) != 0) ? c : '_';
-    return name;
-}
-
 // Appends little-endian values; strings are given as their code page 932 bytes.
 class ByteBuilder {
 public:

@@ -1,6 +1,7 @@
 // Test doubles for the engine's collaborators, and helpers that build cards and hands in one line.
 #pragma once
 
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -8,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/dialogs.h"
 #include "engine/game.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
 #include "records/random.h"
 #include "records/records.h"
-#include "storage/dialogs.h"
 
 namespace pelmora::testing {
 
@@ -38,15 +39,25 @@ struct ShownMessage {
     MessageIcon icon;
 };
 
+// The message-box double of every test: records each box, answers each question from a script
+// (Cancel once the script is used up) and counts the ends of the process, which return.
 class FakeDialogs final : public Dialogs {
 public:
     void Message(const std::string& text, MessageIcon icon) override;
-    void EndProcess() override { ++endProcessCalls; }
+    bool Confirm(const std::string& text) override;
+    void EndProcess() override;
+
     std::vector<ShownMessage> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
     int endProcessCalls = 0;
+    // How many messages had been shown when EndProcess was first called; -1 before.
+    int messagesBeforeEnd = -1;
     // Runs inside Message() after the message is recorded: a user action while a box is open.
     std::function<void(const std::string&)> onMessage;
+
     std::vector<std::string> Texts() const;
+    bool Shown(const std::string& text, MessageIcon icon) const;
 };
 
 // Returns at once from every wait, first running the next scripted action if there is one.
@@ -103,6 +114,19 @@ public:
     // Index of the first recorded call that starts with `prefix`, or -1.
     int Find(const std::string& prefix) const;
 };
+
+// A test name from a case's description: letters and digits, the rest as underscores.
+inline std::string CaseName(const std::string& what) {
+    std::string name;
+    for (const char c : what) name += (std::isalnum(static_cast<unsigned char>(c)) != 0) ? c : '_';
+    return name;
+}
+
+// The number of the text a failed file operation carries; 0 for a success.
+template <class T>
+int TextOf(const Result<T>& result) {
+    return result ? 0 : result.error().text;
+}
 
 // Card helpers: Card("SA"), Card("H10"), Card("DJ") by suit letter and rank mark.
 Card C(const std::string& name);

@@ -1,0 +1,69 @@
+// What a record file operation returns: the record, or the failure the user is to be told about.
+//
+// Storage never shows a message itself. A failure carries the number of the text that tells it;
+// the table of texts and the message boxes belong to the callers (engine/texts.h,
+// engine/dialogs.h), which show it in the order their rules give.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+namespace pelmora {
+
+// The numbers of the texts that tell a file failure. The wording is in the program's table.
+enum FileText : int {
+    kTextCannotCreate = 901,  // a file cannot be created or written
+    kTextCannotRead = 902,    // a player file cannot be read
+    kTextNoEnemy = 904,       // an opponent file cannot be read; the program ends
+    kTextPlayerExists = 905,  // a new player's name is taken
+    kTextNoGameData = 906,    // the saved match cannot be read
+};
+
+// A failed file operation: the number of the text that tells the user.
+struct FileError {
+    int text = 0;
+    friend bool operator==(const FileError&, const FileError&) = default;
+};
+
+// The record of a successful read, or the failure.
+template <class T>
+class [[nodiscard]] Result {
+public:
+    Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Result(FileError error) : state_(std::in_place_index<1>, error) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+
+    // The record; only when ok().
+    T& operator*() & { return std::get<0>(state_); }
+    const T& operator*() const& { return std::get<0>(state_); }
+    T&& operator*() && { return std::get<0>(std::move(state_)); }
+    T* operator->() { return &std::get<0>(state_); }
+    const T* operator->() const { return &std::get<0>(state_); }
+
+    // The failure; only when !ok().
+    FileError error() const { return std::get<1>(state_); }
+
+private:
+    std::variant<T, FileError> state_;
+};
+
+// The outcome of a write: success, or the failure.
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(FileError error) : error_(error) {}
+
+    bool ok() const { return !error_; }
+    explicit operator bool() const { return ok(); }
+    // The failure; only when !ok().
+    FileError error() const { return *error_; }
+
+private:
+    std::optional<FileError> error_;
+};
+
+}  // namespace pelmora

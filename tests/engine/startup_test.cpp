@@ -1,0 +1,342 @@
+// The start-up screen's operations without a window: a new player and taking it back, the choice
+// of opponents, Load of a player file (a saved match, a finished player, a saved match that cannot
+// be read, an unreadable player file) and the beginning of a match.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/game.h"
+#include "engine/texts.h"
+#include "support/fakes.h"
+
+namespace pelmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::C;
+using testing::GameRig;
+using testing::Pile;
+
+constexpr std::array<std::int16_t, 4> kPlacings{3, 1, 4, 1};
+
+class StartupTest : public ::testing::Test {
+public:
+    StartupTest() {
+        fs::create_directories(rig.folder.path() / "enemy");
+        for (const char* name : {"Ako", "Bun", "Chie"}) WriteOpponent(name);
+        rig.match() = MatchData{};  // as at the start of the program
+    }
+
+    void WriteOpponent(const std::string& name) {
+        EnemyData enemy;
+        enemy.Name = name;
+        enemy.Carelessness = 100;
+        ASSERT_TRUE(WriteEnemyFile(Folders().Enemy() / name, enemy));
+    }
+
+    // A player file as a finished match or a close leaves it.
+    PlayerData WritePlayerFile(const std::string& fileName, std::int16_t inProgress) {
+        PlayerData player;
+        player.Name = fileName;
+        player.LastPlayed = 44000.25;
+        player.TotalPoints = 321;
+        player.Placings = kPlacings;
+        player.InProgress = inProgress;
+        if (inProgress == kTrue) player.Hand = Pile({"S3", "HQ"});
+        EXPECT_TRUE(WritePlayer(Folders(), player));
+        return player;
+    }
+
+    // A saved match of `player`, the opponents on their turn.
+    MatchData WriteSavedMatch(const PlayerData& player) {
+        MatchData saved;
+        testing::SeatPlayers(saved);
+        saved.Player = player;
+        saved.Enemies[1].Hand = Pile({"D4", "D5"});
+        saved.Enemies[1].TotalPoints = 77;
+        saved.Top = C("S5");
+        saved.Deck = Pile({"C6", "C7"});
+        saved.Turn = 1;
+        EXPECT_TRUE(WriteGame(Folders(), saved));
+        return saved;
+    }
+
+    const DataFolders& Folders() { return rig.game.Folders(); }
+    bool PlayerFileExists(const std::string& name) { return fs::exists(Folders().Players() / name); }
+
+    GameRig rig;
+};
+
+// --- A new player, and "No!".
+
+TEST_F(StartupTest, NewPlayerCreatesTheFileAndPutsThePlayerIntoTheMatch) {
+    rig.now = 45123.75;
+    EXPECT_TRUE(rig.game.NewPlayer(" Taro"));  // taken exactly as typed
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match().Player.Name, " Taro");
+    EXPECT_EQ(rig.match().Player.LastPlayed, 45123.75);
+    EXPECT_EQ(*ReadPlayer(Folders(), " Taro"), rig.match().Player);
+}
+
+TEST_F(StartupTest, NewPlayerRefusesAnEmptyNameAndATakenOne) {
+    EXPECT_FALSE(rig.game.NewPlayer(""));
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, "名前を入力してください");
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::None);
+
+    const PlayerData hana = WritePlayerFile("Hana", kFalse);
+    rig.dialogs.messages.clear();
+    EXPECT_FALSE(rig.game.NewPlayer("Hana"));
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, LoadText(kTextPlayerExists));
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(*ReadPlayer(Folders(), "Hana"), hana);
+    EXPECT_EQ(rig.match(), MatchData{});
+
+    // A taken name is not the created player: "No!" leaves its file.
+    rig.game.CancelNewPlayer();
+    EXPECT_TRUE(PlayerFileExists("Hana"));
+}
+
+TEST_F(StartupTest, NoTakesBackTheNewPlayerOnceAndOnlyIt) {
+    ASSERT_TRUE(rig.game.NewPlayer("Taro"));
+    rig.game.CancelNewPlayer();
+    EXPECT_FALSE(PlayerFileExists("Taro"));
+
+    // The name is free again. Once taken back, the player is forgotten: a file of the same name made
+    // since (here by hand) is no longer the one "No!" created.
+    ASSERT_TRUE(rig.game.NewPlayer("Taro"));
+    rig.game.CancelNewPlayer();
+    WritePlayerFile("Taro", kFalse);
+    rig.game.CancelNewPlayer();
+    EXPECT_TRUE(PlayerFileExists("Taro"));
+}
+
+// After these steps the start-up screen has been left, or another player opened: "No!" of a later
+// visit deletes nothing.
+struct LeaveCase {
+    const char* what;
+    std::function<void(StartupTest&, GameRig&)> step;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.what; }
+
+class LeaveStartupTest : public StartupTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveStartupTest, ForgetsTheCreatedPlayer) {
+    ASSERT_TRUE(rig.game.NewPlayer("Taro"));
+    GetParam().step(*this, rig);
+    rig.game.CancelNewPlayer();
+    EXPECT_TRUE(PlayerFileExists("Taro"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LeaveStartupTest,
+    ::testing::Values(
+        LeaveCase{"match begun",
+                  [](StartupTest&, GameRig& rig) {
+                      ASSERT_TRUE(rig.game.ChooseOpponents({"Ako", "Bun", "Chie"}));
+                      rig.game.BeginMatch();
+                  }},
+        LeaveCase{"another player loaded",
+                  [](StartupTest& test, GameRig& rig) {
+                      test.WritePlayerFile("Hana", kFalse);
+                      ASSERT_EQ(rig.game.OpenPlayer("Hana"), Game::OpenOutcome::ChooseOpponents);
+                  }},
+        LeaveCase{"a failed load",
+                  [](StartupTest&, GameRig& rig) {
+                      ASSERT_EQ(rig.game.OpenPlayer("Nobody"), Game::OpenOutcome::Failed);
+                  }}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+// --- The choice of opponents.
+
+class WrongNumberTest : public StartupTest, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(WrongNumberTest, Shows907AndReadsNothing) {
+    const MatchData before = rig.match();
+    EXPECT_FALSE(rig.game.ChooseOpponents(GetParam()));
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, LoadText(kTextNeedThree));
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(rig.match(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, WrongNumberTest,
+                         ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"Ako"},
+                                           std::vector<std::string>{"Ako", "Bun"},
+                                           std::vector<std::string>{"Ako", "Bun", "Chie", "Ako"}));
+
+TEST_F(StartupTest, ThreeOpponentsTakeTheSeatsInOrderEachReplacedWhole) {
+    rig.match().Enemies[0].TotalPoints = 99;
+    rig.match().Enemies[0].Hand = Pile({"SA"});
+    EXPECT_TRUE(rig.game.ChooseOpponents({"Chie", "Ako", "Chie"}));
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match().Enemies[0], *ReadEnemy(Folders(), "Chie"));
+    EXPECT_EQ(rig.match().Enemies[1].Name, "Ako");
+    EXPECT_EQ(rig.match().Enemies[2].Name, "Chie");
+}
+
+TEST_F(StartupTest, AnUnreadableOpponentShows904ThenEndsTheProgram) {
+    std::ofstream(Folders().Enemy() / "Cut") << "short";
+    const MatchData before = rig.match();
+    EXPECT_FALSE(rig.game.ChooseOpponents({"Ako", "Cut", "Bun"}));
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, LoadText(kTextNoEnemy));
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(rig.dialogs.endProcessCalls, 1);
+    EXPECT_EQ(rig.dialogs.messagesBeforeEnd, 1) << "the message comes first";
+    EXPECT_EQ(rig.match().Enemies[0].Name, "Ako");
+    EXPECT_EQ(rig.match().Enemies[1], before.Enemies[1]);
+    EXPECT_EQ(rig.match().Enemies[2], before.Enemies[2]);
+    EXPECT_FALSE(fs::exists(Folders().Games() / "Ako"));
+}
+
+// --- Load.
+
+TEST_F(StartupTest, LoadOfAPlayerInAMatchReadsTheSavedMatchByTheNameInside) {
+    PlayerData player = WritePlayerFile("Mio", kTrue);
+    const MatchData saved = WriteSavedMatch(player);
+    // The player file renamed outside the program still names its saved match.
+    fs::rename(Folders().Players() / "Mio", Folders().Players() / "renamed");
+
+    EXPECT_EQ(rig.game.OpenPlayer("renamed"), Game::OpenOutcome::Resumed);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match(), saved);
+    EXPECT_TRUE(rig.view.calls.empty()) << "ResumeRound opens the table, not Load";
+}
+
+// What a player who begins a new match holds: its name, placings and last time; nothing of a match.
+void ExpectReadyForANewMatch(const MatchData& match, const PlayerData& file) {
+    EXPECT_EQ(match.Player.Name, file.Name);
+    EXPECT_EQ(match.Player.Placings, kPlacings);
+    EXPECT_EQ(match.Player.LastPlayed, file.LastPlayed);
+    EXPECT_EQ(match.Player.TotalPoints, 0);
+    EXPECT_EQ(match.Player.Hand, CardStack{});
+    EXPECT_EQ(match.Player.InProgress, kFalse);
+    MatchData rest = match;
+    rest.Player = PlayerData{};
+    EXPECT_EQ(rest, MatchData{}) << "no opponent, pile or turn of an earlier match";
+}
+
+// A player with no match in progress: InProgress 0, and any value but exactly -1.
+class FinishedPlayerTest : public StartupTest, public ::testing::WithParamInterface<std::int16_t> {};
+
+TEST_P(FinishedPlayerTest, GoesOnToTheOpponentChoiceKeepingPlacings) {
+    const PlayerData file = WritePlayerFile("Hana", GetParam());
+    // A saved match that is there all the same is not read.
+    WriteSavedMatch(WritePlayerFile("Other", kTrue));
+    fs::rename(Folders().Games() / "Other", Folders().Games() / "Hana");
+    testing::SeatPlayers(rig.match());  // what an earlier match left
+
+    EXPECT_EQ(rig.game.OpenPlayer("Hana"), Game::OpenOutcome::ChooseOpponents);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    ExpectReadyForANewMatch(rig.match(), file);
+}
+
+INSTANTIATE_TEST_SUITE_P(InProgress, FinishedPlayerTest, ::testing::Values(std::int16_t{0}, std::int16_t{1}));
+
+// The lock-out a kill between the two writes of a close, a full disk or a lost file leaves: the
+// player file says a match is in progress but the saved match cannot be read. Load tells the user
+// (text 906) and goes on as for a finished player; "Ok!" then starts a new match.
+struct LostMatchCase {
+    const char* what;
+    std::function<void(const fs::path& saved, const MatchData& match)> damage;
+    bool folderInTheWay = false;  // the next close cannot write the saved match either
+};
+
+void PrintTo(const LostMatchCase& c, std::ostream* os) { *os << c.what; }
+
+class LostMatchTest : public StartupTest, public ::testing::WithParamInterface<LostMatchCase> {};
+
+TEST_P(LostMatchTest, LoadReachesTheOpponentChoiceAndANewMatch) {
+    const PlayerData file = WritePlayerFile("Sora", kTrue);
+    const MatchData saved = WriteSavedMatch(file);
+    GetParam().damage(Folders().Games() / "Sora", saved);
+    const std::vector<std::string> before = rig.view.calls;
+
+    ASSERT_EQ(rig.game.OpenPlayer("Sora"), Game::OpenOutcome::ChooseOpponents);
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, LoadText(kTextNoGameData));
+    EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Error);
+    ExpectReadyForANewMatch(rig.match(), file);
+
+    // "決定" and "Ok!": a new match for the same player, placings kept.
+    ASSERT_TRUE(rig.game.ChooseOpponents({"Ako", "Bun", "Chie"}));
+    rig.game.BeginMatch();
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_LT(rig.view.Find("CloseStartup"), rig.view.Find("OpenTable"));
+    const MatchData& m = rig.match();
+    EXPECT_EQ(m.Player.Name, "Sora");
+    EXPECT_EQ(m.Player.Placings, kPlacings);
+    EXPECT_EQ(m.Player.TotalPoints, 0);
+    EXPECT_EQ(m.Player.InProgress, kTrue);
+    EXPECT_EQ(m.Player.LastPlayed, rig.now);
+    EXPECT_EQ(m.Player.Hand.Size(), 5);
+    EXPECT_EQ(m.Enemies[1].Name, "Bun");
+    EXPECT_EQ(m.Enemies[1].TotalPoints, 0);
+    EXPECT_EQ(m.Turn, kHumanSeat);
+
+    // Leaving it writes a consistent pair, and the next Load resumes it.
+    if (GetParam().folderInTheWay) fs::remove(Folders().Games() / "Sora");
+    rig.game.RequestClose();
+    ASSERT_TRUE(rig.view.quit);
+    const MatchData closed = rig.match();
+    rig.match() = MatchData{};
+    rig.dialogs.messages.clear();
+    EXPECT_EQ(rig.game.OpenPlayer("Sora"), Game::OpenOutcome::Resumed);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match(), closed);
+}
+
+void Overwrite(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LostMatchTest,
+    ::testing::Values(
+        LostMatchCase{"missing", [](const fs::path& saved, const MatchData&) { fs::remove(saved); }},
+        LostMatchCase{"empty", [](const fs::path& saved, const MatchData&) { Overwrite(saved, {}); }},
+        LostMatchCase{"cut short",
+                      [](const fs::path& saved, const MatchData& match) {
+                          Bytes bytes = *EncodeMatch(match);
+                          bytes.resize(bytes.size() / 2);
+                          Overwrite(saved, bytes);
+                      }},
+        LostMatchCase{"a string running past the end",
+                      [](const fs::path& saved, const MatchData& match) {
+                          Bytes bytes = *EncodeMatch(match);
+                          bytes.resize(40);
+                          bytes[0] = 0xff;
+                          bytes[1] = 0x7f;
+                          Overwrite(saved, bytes);
+                      }},
+        LostMatchCase{"a folder in its place",
+                      [](const fs::path& saved, const MatchData&) {
+                          fs::remove(saved);
+                          fs::create_directory(saved);
+                      },
+                      true},
+        LostMatchCase{"GameData missing",
+                      [](const fs::path& saved, const MatchData&) { fs::remove_all(saved.parent_path()); }}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+TEST_F(StartupTest, AnUnreadablePlayerFileFailsAndLeavesTheMatch) {
+    std::ofstream(Folders().Players() / "Bad") << "xy";
+    testing::SeatPlayers(rig.match());
+    const MatchData before = rig.match();
+    for (const std::string name : {"Bad", "Nobody", "../Bad", ""}) {
+        rig.dialogs.messages.clear();
+        EXPECT_EQ(rig.game.OpenPlayer(name), Game::OpenOutcome::Failed) << name;
+        EXPECT_EQ(rig.dialogs.Texts(), (std::vector<std::string>{LoadText(kTextCannotRead), "ファイルが壊れています"}));
+        for (const auto& message : rig.dialogs.messages) EXPECT_EQ(message.icon, MessageIcon::Error);
+        EXPECT_EQ(rig.match(), before);
+    }
+}
+
+}  // namespace
+}  // namespace pelmora

@@ -10,6 +10,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The window class names the menu entry (StartupWMClass), however the program was started.
+    QApplication::setApplicationName(QStringLiteral("Tarvok"));
     QApplication::setDesktopFileName(QStringLiteral("org.pelmora.Tarvok"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/tarvok.png")));
     pelmora::widgets::UseJapaneseStandardDialogs();

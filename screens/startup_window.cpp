@@ -197,7 +197,8 @@ void StartupWindow::Load() {
         ArrangeFrames();
     }
     if (!std::filesystem::is_directory(folders_.Players(), ec)) {
-        std::filesystem::create_directories(folders_.Players(), ec);
+        // One level only: the data folder itself is made (or found missing) at start.
+        std::filesystem::create_directory(folders_.Players(), ec);
     }
     Fill(FilPlayer, folders_.Players());
 }

@@ -1,6 +1,7 @@
 #include "storage/data_home.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "storage/file_io.h"
 
@@ -79,7 +81,16 @@ DataHomeEnvironment CurrentEnvironment() {
         const char* value = std::getenv(name);
         return value ? std::string(value) : std::string();
     };
-    return {get("HOME"), get("XDG_DATA_HOME")};
+    DataHomeEnvironment environment{get("HOME"), get("XDG_DATA_HOME")};
+    // A process started without HOME (a service, `env -i`) still has a home in the user database.
+    if (!fs::path(environment.home).is_absolute()) {
+        struct passwd entry {};
+        struct passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+            environment.home = found->pw_dir;
+    }
+    return environment;
 }
 
 std::optional<fs::path> UserDataFolder(const DataHomeEnvironment& environment) {

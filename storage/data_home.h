@@ -20,7 +20,7 @@ struct DataHomeEnvironment {
     std::string xdgDataHome;  // $XDG_DATA_HOME; empty when unset
 };
 
-// The environment of the running process.
+// The environment of the running process; without an absolute HOME, the home of the user database.
 DataHomeEnvironment CurrentEnvironment();
 
 // The per-user data folder: $XDG_DATA_HOME/Pelmora, or ~/.local/share/Pelmora when XDG_DATA_HOME

@@ -2,16 +2,78 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QPointer>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 
 namespace pelmora::widgets {
 
 namespace {
 constexpr int kOneLineHeight = 12;  // a 9-point line at 96 dpi, in pixels
+
+const QScreen* ScreenHolding(const QWidget* window, QPoint place) {
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    if (!screen) screen = window->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen;
 }
+
+// A window manager adds its frame (title bar, borders) some time after the window is shown, so a
+// window placed at show time was fitted without it and its bottom edge may lie below the screen.
+// This watches a window until its frame is first known and then fits the framed window once more;
+// later moves are the user's and are left alone.
+class FrameFit final : public QObject {
+public:
+    explicit FrameFit(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+    static void Watch(QWidget* window) {
+        static const char* const kWatched = "pelmoraFrameFit";
+        if (window->property(kWatched).toBool()) return;
+        window->setProperty(kWatched, true);
+        new FrameFit(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!window_) return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            // The frame arrives with the native window's first exposure, which only the native
+            // window hears of: a frame that does not move the client area moves no widget.
+            if (watched == window_.data() && window_->windowHandle()) window_->windowHandle()->installEventFilter(this);
+            break;
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (window_->isVisible()) FitOnceFramed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void FitOnceFramed() {
+        const QRect frame = window_->frameGeometry();
+        if (frame == window_->geometry()) return;  // no frame yet
+        window_->removeEventFilter(this);
+        if (window_->windowHandle()) window_->windowHandle()->removeEventFilter(this);
+        deleteLater();
+        if (const QScreen* screen = ScreenHolding(window_, frame.topLeft())) {
+            const QPoint fitted = FitInArea(frame, screen->availableGeometry());
+            if (fitted != frame.topLeft()) window_->move(fitted);
+        }
+    }
+
+    QPointer<QWidget> window_;
+};
+
+}  // namespace
 
 QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i); }
 
@@ -43,14 +105,14 @@ QPoint FitInArea(const QRect& frame, const QRect& area) {
 void PlaceOnScreen(QWidget* window, QPoint given) {
     // A window not shown yet learns its final size from its layout first (the table's menu bar).
     if (!window->isVisible() && window->layout()) window->layout()->activate();
-    const QScreen* screen = QGuiApplication::screenAt(given);
-    if (!screen) screen = window->screen();
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QScreen* screen = ScreenHolding(window, given);
     // The frame as the window system draws it around the client area (unknown, so none, until the
-    // window has been shown once).
+    // window manager has framed the window; FrameFit fits it again then).
     QRect frame = window->frameGeometry();
+    const bool framed = frame != window->geometry();
     frame.moveTopLeft(given);
     window->move(screen ? FitInArea(frame, screen->availableGeometry()) : given);
+    if (!framed) FrameFit::Watch(window);
 }
 
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& caption, QRect place) {

@@ -23,7 +23,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& tex
 QPoint FitInArea(const QRect& frame, const QRect& area);
 
 // Puts a top-level window at its given place (its frame's top-left corner, in pixels) on the screen
-// that holds that place, moved just enough to fit that screen's available area.
+// that holds that place, moved just enough to fit that screen's available area. A window not yet
+// framed by the window manager is fitted again, once, when its frame becomes known.
 void PlaceOnScreen(QWidget* window, QPoint given);
 
 // A command button at `place` (pixels) with its caption.

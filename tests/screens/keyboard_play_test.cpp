@@ -191,12 +191,23 @@ private slots:
     }
 
     // During the opponents' turns no card, no "カード" and no hidden suit button holds the focus.
-    void noDisabledOrHiddenButtonHoldsTheFocus() {
+    // During the opponents' turns the hand and "カード" are disabled: whatever holds the focus then,
+    // no key plays a card or draws one (a draw would show in the hand).
+    void keysDuringTheOpponentsTurnsPlayNothing() {
         Deal(Pile({"S9", "HK"}));
-        QWidget* during = nullptr;
-        rig->scriptedPause.Then([&] { during = Focus(); });
-        QTest::keyClick(Focus(), Qt::Key_Space);
-        QVERIFY(during == nullptr || (during->isVisible() && during->isEnabled()));
+        QWidget* focusDuring = nullptr;
+        std::vector<std::string> handDuring;
+        rig->scriptedPause.Then([&] {
+            focusDuring = Focus();
+            QWidget* target = focusDuring ? focusDuring : Table();
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_1, Qt::Key_Left})
+                QTest::keyClick(target, key);
+            QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);
+            handDuring = HandNames();
+        });
+        QTest::keyClick(Focus(), Qt::Key_Space);  // plays S9; the first opponent's pause follows
+        QVERIFY(focusDuring == nullptr || (focusDuring->isVisible() && focusDuring->isEnabled()));
+        QCOMPARE(handDuring, (std::vector<std::string>{"HK"}));
     }
 
     void f1OpensTheRulesFromEveryWindow() {

@@ -72,13 +72,35 @@ TEST_F(DataHomeTest, WritableProgramFolderWithEnemyIsUsedAsItIs) {
 }
 
 TEST_F(DataHomeTest, ReadOnlyProgramFolderWithEnemyUsesTheUserFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder";
     fs::create_directories(program / "enemy");
-    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
-    const DataHome chosen = Choose();
+    fs::create_directories(home);
+    fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    if (::geteuid() != 0) {
+        const DataHome chosen = Choose();
+        fs::permissions(program, fs::perms::owner_all);
+        EXPECT_TRUE(chosen.installed);
+        EXPECT_EQ(chosen.folder, User());
+        return;
+    }
+    // Root may write in any folder, so the choice is made by an ordinary user (nobody) in a child,
+    // as the installed program runs: the program folder readable, the home its own.
+    constexpr uid_t kNobody = 65534;
+    fs::permissions(temp.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    ASSERT_EQ(::chown(home.c_str(), kNobody, kNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+        const DataHome chosen = Choose();
+        ::_exit(!chosen.installed ? 11 : chosen.folder != User() ? 12 : !chosen.error.empty() ? 13 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     fs::permissions(program, fs::perms::owner_all);
-    EXPECT_TRUE(chosen.installed);
-    EXPECT_EQ(chosen.folder, User());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not become nobody, 11: portable, 12: another folder, 13: error";
+    EXPECT_EQ(Get(User() / "enemy" / "ミケ"), "bundled mike");
 }
 
 TEST_F(DataHomeTest, InstalledProgramMakesAndSeedsTheUserFolder) {

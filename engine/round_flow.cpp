@@ -52,7 +52,7 @@ void Game::RunTurns() {
 
             if (opponent.Hand.Size() == 0) {
                 // Going out wins over a Dobon called on that last card: the call is dropped.
-                dialogs_.Message(opponent.Name + "の勝利!", MessageIcon::None);
+                dialogs_.Message(LoadText(kTextOpponentWins, {opponent.Name}), MessageIcon::None);
                 RevealOpponentHands();
                 ScoreRound(4, 0);
                 return;
@@ -80,12 +80,12 @@ void Game::RunTurns() {
                 PassTurn();
                 continue;
             }
-            dialogs_.Message("2を出してください。", MessageIcon::None);
+            dialogs_.Message(LoadText(kTextAnswerTwo), MessageIcon::None);
         } else {
             view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand.Size()));
         }
         view_.EnableDobon(false);
-        view_.SetSysMsg("あなたの番です");
+        view_.SetSysMsg(LoadText(kTextYourTurn));
         view_.SetSerifu("");
         return;
     }
@@ -106,7 +106,7 @@ void Game::PlayerPlay(int index) {
     MatchData& m = Match;
     if (index < 1 || index > m.Player.Hand.Size()) return;  // no card in that slot
     if (!CanPlay(m.Player.Hand.Cards(index))) {
-        view_.SetSysMsg("そのカードは出せません");
+        view_.SetSysMsg(LoadText(kTextCannotPlay));
         return;
     }
 
@@ -130,8 +130,8 @@ void Game::PlayerPlay(int index) {
     // still shows the card just played until it is next redrawn.
     if (const int caller = FindDobonCaller(m, kHumanSeat, random_); caller >= 0) {
         const EnemyData& opponent = OpponentAt(m, caller);
-        dialogs_.Message(opponent.Name + ":" + opponent.Serifu[kSerifuDobon], MessageIcon::None);
-        dialogs_.Message(opponent.Name + "が" + m.Player.Name + "にドボン上がり!", MessageIcon::None);
+        dialogs_.Message(LoadText(kTextDobonSpeech, {opponent.Name, opponent.Serifu[kSerifuDobon]}), MessageIcon::None);
+        dialogs_.Message(LoadText(kTextOpponentCalls, {opponent.Name, m.Player.Name}), MessageIcon::None);
         if (events_) events_->OnDobon(caller, kHumanSeat);
         RevealOpponentHands();
         ScoreRound(kHumanSeat, caller);
@@ -142,7 +142,7 @@ void Game::PlayerPlay(int index) {
         // Gone out; a J as the last card names no suit.
         view_.ShowPlayerHand(m.Player.Hand);
         RevealOpponentHands();
-        dialogs_.Message(m.Player.Name + "の勝利！", MessageIcon::None);
+        dialogs_.Message(LoadText(kTextPlayerWins, {m.Player.Name}), MessageIcon::None);
         ScoreRound(4, 0);
         return;
     }
@@ -174,15 +174,14 @@ void Game::PlayerDobon() {
     // The human can call only on an opponent's card, in the pause after its play.
     if (m.Turn < 0 || m.Turn >= kOpponents) return;
     if (!CanDobon(m.Player.Hand)) {
-        view_.SetSysMsg("ドボンできません");
+        view_.SetSysMsg(LoadText(kTextCannotDobon));
         return;
     }
     DobonCalled = kTrue;
     DobonBy = kHumanSeat;
     if (events_) events_->OnDobon(kHumanSeat, m.Turn);
     RevealOpponentHands();
-    dialogs_.Message(m.Player.Name + "が" + OpponentAt(m, m.Turn).Name + "にドボン上がり！",
-                     MessageIcon::None);
+    dialogs_.Message(LoadText(kTextPlayerCalls, {m.Player.Name, OpponentAt(m, m.Turn).Name}), MessageIcon::None);
 }
 
 void Game::PlayerChooseSuit(int suit) {

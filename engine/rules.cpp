@@ -10,6 +10,7 @@
 
 #include "engine/game.h"
 #include "engine/game_events.h"
+#include "engine/texts.h"
 
 namespace pelmora {
 
@@ -45,10 +46,8 @@ bool Fits(const Card& card, const Card& top) { return top.Suit == card.Suit || c
 bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(hand) == top.Rank; }
 
 const std::string& SuitName(int suit) {
-    // The spade's second letter is the hiragana pe (U+307A), as the table has always shown it.
-    static const std::array<std::string, 4> kNames{"スぺード", "クローバ", "ハート", "ダイヤ"};
     static const std::string kNone;
-    return suit >= 0 && suit < 4 ? kNames[static_cast<std::size_t>(suit)] : kNone;
+    return suit >= 0 && suit < 4 ? LoadText(kTextSuitSpade + suit) : kNone;
 }
 
 int HandCountOf(const MatchData& match, int seat) {
@@ -168,8 +167,8 @@ void Game::ShowRound(bool newRound) {
     const MatchData& m = Match;
     view_.OpenTable();
     view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
-    view_.SetSerifu(newRound ? "Pelmora Start!" : "");
-    if (newRound) view_.SetSysMsg("あなたの番です。");
+    view_.SetSerifu(newRound ? LoadText(kTextRoundStart) : std::string());
+    if (newRound) view_.SetSysMsg(LoadText(kTextYourTurnFirst));
     view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
     view_.SetDeckCount(std::to_string(m.Deck.Size()));
     for (int seat = 0; seat < kOpponents; ++seat) {

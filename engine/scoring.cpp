@@ -9,6 +9,7 @@
 
 #include "engine/game.h"
 #include "engine/game_events.h"
+#include "engine/texts.h"
 
 namespace pelmora {
 
@@ -85,7 +86,7 @@ void Game::ScoreRound(int loser, int winner) {
         for (int k = 1; k <= n; ++k) {
             if (hand.Cards(k).Rank != kTwo) continue;
             anyTwo = true;
-            dialogs_.Message(names[static_cast<std::size_t>(seat)] + " ２があるので２枚ひきます。", MessageIcon::None);
+            dialogs_.Message(LoadText(kTextPenaltyDraw, {names[static_cast<std::size_t>(seat)]}), MessageIcon::None);
             DrawCard(hand);
             DrawCard(hand);
             if (seat == kHumanSeat) view_.ShowPlayerHand(hand);
@@ -104,7 +105,7 @@ void Game::ScoreRound(int loser, int winner) {
         const HandPoints counted = CountHand(HandOf(m, static_cast<int>(seat)));
         sheet.Name[seat] = names[seat];
         sheet.Kihon[seat] = std::to_string(counted.base);
-        sheet.J[seat] = "×" + std::to_string(counted.multiplier);
+        sheet.J[seat] = LoadText(kTextJMultiplier, {std::to_string(counted.multiplier)});
         points[seat] = counted.points;
     }
     if (dobon) {
@@ -113,7 +114,7 @@ void Game::ScoreRound(int loser, int winner) {
         sheet.Kihon[w] = "0";
         points[l] = Clamp16(3LL * points[l]);
         points[w] = -points[l];
-        sheet.Dobon[l] = "×3";
+        sheet.Dobon[l] = LoadText(kTextDobonTripled);
     }
     for (std::size_t seat = 0; seat < 4; ++seat) sheet.Gokei[seat] = std::to_string(points[seat]);
 
@@ -168,15 +169,13 @@ void Game::EndMatch() {
         }
     }
     if (events_) events_->OnMatchEnd(ranking);
-    dialogs_.Message("ゲーム終了\r\n優勝：" + names[0] + "\r\n２位：" + names[1] + "\r\n３位；" + names[2] +
-                         "\r\n４位：" + names[3],
-                     MessageIcon::None);
+    dialogs_.Message(LoadText(kTextMatchEnd, {names[0], names[1], names[2], names[3]}), MessageIcon::None);
     ResetMatch();
     view_.CloseTable();
     view_.CloseScoreSheet();
     // Closing the table here is no request to leave: a match started later in this run plays on.
     QuitRequested = kFalse;
-    dialogs_.Message("タイトルに戻ります。続ける際はロードゲームしてください。", MessageIcon::None);
+    dialogs_.Message(LoadText(kTextBackToTitle), MessageIcon::None);
     view_.ShowStartup();
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/game.h"
 #include "engine/game_events.h"
+#include "engine/texts.h"
 #include "opponents/decisions.h"
 
 namespace pelmora {
@@ -65,8 +66,8 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
     // The hands stay face up and the speech label keeps the previous turn's text.
     game.RevealOpponentHands();
     const EnemyData& other = OpponentAt(m, caller);
-    game.Messages().Message(other.Name + ":" + Line(other, kSerifuDobon), MessageIcon::None);
-    game.Messages().Message(other.Name + "が" + self.Name + "にドボン上がり!", MessageIcon::None);
+    game.Messages().Message(LoadText(kTextDobonSpeech, {other.Name, Line(other, kSerifuDobon)}), MessageIcon::None);
+    game.Messages().Message(LoadText(kTextOpponentCalls, {other.Name, self.Name}), MessageIcon::None);
     game.DobonBy = static_cast<std::int16_t>(caller);
     game.DobonCalled = kTrue;
     if (GameEvents* events = game.Events()) events->OnDobon(caller, seat);

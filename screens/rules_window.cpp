@@ -5,7 +5,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "engine/rules_text.h"
+#include "engine/texts.h"
 #include "screens/controls.h"
 
 namespace pelmora::screens {
@@ -15,7 +15,7 @@ namespace {
 // The rules as a page: "■" lines are headings, "・" lines items, the others paragraphs.
 QString RulesPage() {
     QString page;
-    const QStringList lines = FromUtf8(RulesText()).split(QLatin1Char('\n'));
+    const QStringList lines = FromUtf8(LoadText(kTextRules)).split(QLatin1Char('\n'));
     for (const QString& line : lines) {
         if (line.isEmpty()) continue;
         const QString escaped = line.toHtmlEscaped();

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "engine/game.h"
+#include "engine/texts.h"
 #include "screens/controls.h"
 #include "screens/screen_dialogs.h"
 #include "widgets/face_picture.h"
@@ -273,7 +274,7 @@ void TableWindow::BuildMenus() {
 }
 
 void TableWindow::Quit() {
-    if (dialogs_.Confirm("ゲームを終了しますか？")) close();
+    if (dialogs_.Confirm(LoadText(kTextQuitQuestion))) close();
 }
 
 void TableWindow::SetSpeed(int item) {

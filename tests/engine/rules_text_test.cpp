@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/game.h"
-#include "engine/rules_text.h"
 #include "engine/scoring.h"
+#include "engine/texts.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -22,7 +22,7 @@ using testing::Pile;
 // does not say it.
 std::vector<int> Quoted(const std::string& pattern) {
     std::smatch match;
-    const std::string& text = RulesText();
+    const std::string& text = LoadText(kTextRules);
     if (!std::regex_search(text, match, std::regex(pattern))) {
         ADD_FAILURE() << "the rules do not say: " << pattern;
         return {};
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cards, RulesCardValueTest,
                                            CardValueCase{"QとKは(\\d+)点", {"CQ", "SK"}}));
 
 TEST(RulesText, TwoToTenCountTheirNumber) {
-    ASSERT_NE(RulesText().find("2から10は数字どおり"), std::string::npos);
+    ASSERT_NE(LoadText(kTextRules).find("2から10は数字どおり"), std::string::npos);
     for (int rank = 2; rank <= 10; ++rank) {
         const std::string card = "H" + std::to_string(rank);
         EXPECT_EQ(CountHand(Pile({card.c_str()})).points, rank) << card;

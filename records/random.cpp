@@ -1,15 +1,37 @@
 #include "records/random.h"
 
-#include <algorithm>
-
 namespace pelmora {
 
-int Roll(Random& random) { return PickBelow(random, 100) + 1; }
+namespace {
 
-int PickBelow(Random& random, int n) {
-    // Int(n * r); a value outside [0, 1) from a source that breaks its promise still picks a choice.
-    const int value = static_cast<int>(n * random.Next());
-    return std::clamp(value, 0, n - 1);
+constexpr std::size_t kShift = 156;  // the middle word of the recurrence
+constexpr std::uint64_t kMatrix = 0xB5026F5AA96619E9ull;
+constexpr std::uint64_t kUpper = ~std::uint64_t{0} << 31;
+constexpr std::uint64_t kLower = ~kUpper;
+
+std::uint64_t Mixed(std::uint64_t upper, std::uint64_t lower, std::uint64_t far) {
+    const std::uint64_t y = (upper & kUpper) | (lower & kLower);
+    // The matrix is added when y is odd; a mask rather than a branch, which would be taken at random.
+    return far ^ (y >> 1) ^ (kMatrix & (std::uint64_t{0} - (y & 1)));
+}
+
+}  // namespace
+
+Mt19937_64::Mt19937_64(std::uint64_t seed) {
+    state_[0] = seed;
+    for (std::size_t i = 1; i < kStates; ++i) {
+        const std::uint64_t x = state_[i - 1];
+        state_[i] = 6364136223846793005ull * (x ^ (x >> 62)) + i;
+    }
+}
+
+void Mt19937_64::Twist() {
+    // The recurrence in three runs, so that no index wraps inside a loop.
+    std::size_t i = 0;
+    for (; i < kStates - kShift; ++i) state_[i] = Mixed(state_[i], state_[i + 1], state_[i + kShift]);
+    for (; i < kStates - 1; ++i) state_[i] = Mixed(state_[i], state_[i + 1], state_[i + kShift - kStates]);
+    state_[kStates - 1] = Mixed(state_[kStates - 1], state_[0], state_[kShift - 1]);
+    next_ = 0;
 }
 
 }  // namespace pelmora

@@ -35,15 +35,16 @@ void Game::RunTurns() {
     // A damaged saved match may hold any Turn: anything but an opponent's seat is the human's turn.
     if (m.Turn < 0 || m.Turn > kHumanSeat) m.Turn = kHumanSeat;
 
+    const bool texts = view_.WantsTexts();
     for (;;) {
-        view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+        if (texts) view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
 
         while (m.Turn != kHumanSeat) {
             if (CheckQuit(QuitRequested)) return;
             const int seat = m.Turn;
             const EnemyData& opponent = OpponentAt(m, seat);
             view_.SetSysMsg("");
-            view_.SetDeckCount(std::to_string(m.Deck.Size()));
+            if (texts) view_.SetDeckCount(std::to_string(m.Deck.Size()));
             view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
             view_.EnableDobon(false);
             view_.ShowTurnMark(seat, m.PendingDraw > 0);

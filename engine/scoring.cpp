@@ -99,33 +99,44 @@ void Game::ScoreRound(int loser, int winner) {
         }
     }
 
+    // The sheet's texts are built only for a view that shows them.
+    const bool texts = view_.WantsTexts();
     ScoreSheetTexts sheet;
     std::array<int, 4> points{};
     for (std::size_t seat = 0; seat < 4; ++seat) {
         const HandPoints counted = CountHand(HandOf(m, static_cast<int>(seat)));
-        sheet.Name[seat] = names[seat];
-        sheet.Kihon[seat] = std::to_string(counted.base);
-        sheet.J[seat] = LoadText(kTextJMultiplier, {std::to_string(counted.multiplier)});
+        if (texts) {
+            sheet.Name[seat] = names[seat];
+            sheet.Kihon[seat] = std::to_string(counted.base);
+            sheet.J[seat] = LoadText(kTextJMultiplier, {std::to_string(counted.multiplier)});
+        }
         points[seat] = counted.points;
     }
     if (dobon) {
         const auto l = static_cast<std::size_t>(loser);
         const auto w = static_cast<std::size_t>(winner);
-        sheet.Kihon[w] = "0";
         points[l] = Clamp16(3LL * points[l]);
         points[w] = -points[l];
-        sheet.Dobon[l] = LoadText(kTextDobonTripled);
+        if (texts) {
+            sheet.Kihon[w] = "0";
+            sheet.Dobon[l] = LoadText(kTextDobonTripled);
+        }
     }
-    for (std::size_t seat = 0; seat < 4; ++seat) sheet.Gokei[seat] = std::to_string(points[seat]);
+    if (texts) {
+        for (std::size_t seat = 0; seat < 4; ++seat) sheet.Gokei[seat] = std::to_string(points[seat]);
+    }
 
     for (std::size_t seat = 0; seat < 3; ++seat) {
         EnemyData& opponent = m.Enemies[seat];
         opponent.TotalPoints = AddSaturated(opponent.TotalPoints, points[seat]);
-        sheet.Line[seat] = opponent.Name + ":" + opponent.Serifu[static_cast<std::size_t>(ResultSlot(points[seat]))] +
-                           ":" + std::to_string(opponent.TotalPoints);
+        if (texts) {
+            sheet.Line[seat] = opponent.Name + ":" +
+                               opponent.Serifu[static_cast<std::size_t>(ResultSlot(points[seat]))] + ":" +
+                               std::to_string(opponent.TotalPoints);
+        }
     }
     m.Player.TotalPoints = AddSaturated(m.Player.TotalPoints, points[3]);
-    sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
+    if (texts) sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
 
     if (events_) {
         // The hands are copied straight into place: a round's end is on the hot path of the simulator.

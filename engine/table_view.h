@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "records/records.h"
 
@@ -34,6 +35,11 @@ class TableView {
 public:
     virtual ~TableView() = default;
 
+    // False for a view that shows no text at all (the headless table): the engine then spares
+    // building the texts that only it would show (the speech line, the hand total, the deck count,
+    // the score sheet's texts). Everything else, the random values drawn included, goes as before.
+    virtual bool WantsTexts() const { return true; }
+
     // --- The eleven display operations.
     // The human's hand face up in seat 3's slots.
     virtual void ShowPlayerHand(const CardStack& hand) = 0;
@@ -48,7 +54,7 @@ public:
     // The turn marker of an opponent seat: blue while a draw is pending, else red.
     virtual void ShowTurnMark(int seat, bool drawPending) = 0;
     virtual void HideTurnMark(int seat) = 0;
-    virtual void SetSysMsg(const std::string& text) = 0;
+    virtual void SetSysMsg(std::string_view text) = 0;
     // on = -1 enables, 0 disables "カード" and the card buttons of slots 0..handCount-1; any other
     // value does nothing.
     virtual void EnablePlayer(std::int16_t on, int handCount) = 0;
@@ -58,9 +64,9 @@ public:
     virtual void ShowFace(int box, const EnemyData& opponent) = 0;
 
     // --- Named labels and buttons of the table.
-    virtual void SetSerifu(const std::string& text) = 0;                 // lblSerifu
-    virtual void SetHandTotal(const std::string& text) = 0;              // lblGokei
-    virtual void SetDeckCount(const std::string& text) = 0;              // lblNokori
+    virtual void SetSerifu(std::string_view text) = 0;                 // lblSerifu
+    virtual void SetHandTotal(std::string_view text) = 0;              // lblGokei
+    virtual void SetDeckCount(std::string_view text) = 0;              // lblNokori
     virtual void SetNames(const std::array<std::string, 3>& opponents,   // lblE1name..lblE3name
                           const std::string& player) = 0;                // lblPlayerName
     virtual void EnableDobon(bool on) = 0;                               // cmdDobon

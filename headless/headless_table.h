@@ -19,6 +19,7 @@ namespace pelmora::headless {
 
 class HeadlessTable final : public TableView {
 public:
+    bool WantsTexts() const override { return false; }
     void ShowPlayerHand(const CardStack&) override {}
     void ShowEnemyHand(int, const CardStack&) override {}
     void RevealEnemyHand(int, const CardStack&) override {}
@@ -26,14 +27,14 @@ public:
     void KeepPreviousTop() override {}
     void ShowTurnMark(int, bool) override {}
     void HideTurnMark(int) override {}
-    void SetSysMsg(const std::string&) override {}
+    void SetSysMsg(std::string_view) override {}
     void EnablePlayer(std::int16_t, int) override {}
     // As the window does: true when one of the shown card slots (the first 20) holds a 2.
     bool EnableTwos(const CardStack& hand) override;
     void ShowFace(int, const EnemyData&) override {}
-    void SetSerifu(const std::string&) override {}
-    void SetHandTotal(const std::string&) override {}
-    void SetDeckCount(const std::string&) override {}
+    void SetSerifu(std::string_view) override {}
+    void SetHandTotal(std::string_view) override {}
+    void SetDeckCount(std::string_view) override {}
     void SetNames(const std::array<std::string, 3>&, const std::string&) override {}
     void EnableDobon(bool on) override { dobonEnabled = on; }
     void ShowSuitChoice(bool shown) override { suitChoiceShown = shown; }

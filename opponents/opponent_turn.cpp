@@ -14,7 +14,15 @@ namespace pelmora {
 
 namespace {
 
-std::string Line(const EnemyData& opponent, int slot) { return opponent.Serifu[static_cast<std::size_t>(slot)]; }
+const std::string& Line(const EnemyData& opponent, int slot) { return opponent.Serifu[static_cast<std::size_t>(slot)]; }
+
+// What an opponent says in its turn: a short text that comes before its speech line (the cards it
+// takes, the card it plays, the suit it names) and the slot of that line. The whole text is built
+// only for a table that shows it.
+struct Speech {
+    std::string before;
+    int slot = kSerifuDraw1;
+};
 
 // The first position (1..Count) of a card of rank 2 in the hand, or 0.
 int FirstTwo(const CardStack& hand) {
@@ -23,9 +31,9 @@ int FirstTwo(const CardStack& hand) {
     return 0;
 }
 
-// Plays a card on the table and applies its effect. Returns the speech text, or nullopt when an
-// opponent called Dobon on the card, which ends the turn.
-std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int strategy) {
+// Plays a card on the table and applies its effect. Returns what the opponent says, or nullopt when
+// an opponent called Dobon on the card, which ends the turn.
+std::optional<Speech> PlayChosenCard(Game& game, int seat, int index, int strategy) {
     MatchData& m = game.Match;
     EnemyData& self = OpponentAt(m, seat);
     TableView& view = game.View();
@@ -36,22 +44,22 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
 
     // Nothing is pending when an opponent chooses its card: its 2 leaves two cards owed.
     ApplyCardEffect(m, TwoDraw::kTwoCards);
-    std::string text;
+    Speech speech;
     std::optional<int> namedSuit;
     switch (m.Top.Rank) {
-        case kAce: text = Line(self, kSerifuAce); break;
-        case kTwo: text = Line(self, kSerifuTwo); break;
-        case kEight: text = Line(self, kSerifuEight); break;
-        case kTen: text = Line(self, kSerifuTen); break;
+        case kAce: speech.slot = kSerifuAce; break;
+        case kTwo: speech.slot = kSerifuTwo; break;
+        case kEight: speech.slot = kSerifuEight; break;
+        case kTen: speech.slot = kSerifuTen; break;
         case kJack:
             namedSuit = PickSuit(self.Hand, game.Rng());
-            text = game.SetSuit(*namedSuit) + Line(self, kSerifuJack);
+            speech = {game.SetSuit(*namedSuit), kSerifuJack};
             break;
         default:
             switch (PickBelow(game.Rng(), 3)) {
-                case 0: text = m.Top.SuitMark + std::to_string(m.Top.Rank) + Line(self, kSerifuPlain1); break;
-                case 1: text = Line(self, kSerifuPlain2); break;
-                default: text = Line(self, kSerifuPlain3); break;
+                case 0: speech = {m.Top.SuitMark + std::to_string(m.Top.Rank), kSerifuPlain1}; break;
+                case 1: speech.slot = kSerifuPlain2; break;
+                default: speech.slot = kSerifuPlain3; break;
             }
             break;
     }
@@ -61,7 +69,7 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
     view.ShowTopCard(m.Top);
 
     const int caller = FindDobonCaller(m, seat, game.Rng());
-    if (caller < 0) return text;
+    if (caller < 0) return speech;
 
     // The hands stay face up and the speech label keeps the previous turn's text.
     game.RevealOpponentHands();
@@ -75,7 +83,7 @@ std::optional<std::string> PlayChosenCard(Game& game, int seat, int index, int s
 }
 
 // A draw is pending: answer it with the first 2 in hand order, or take the cards owed.
-std::string AnswerPendingDraw(Game& game, int seat) {
+Speech AnswerPendingDraw(Game& game, int seat) {
     MatchData& m = game.Match;
     EnemyData& self = OpponentAt(m, seat);
     TableView& view = game.View();
@@ -88,11 +96,11 @@ std::string AnswerPendingDraw(Game& game, int seat) {
         view.ShowTopCard(m.Top);
         ApplyCardEffect(m, TwoDraw::kDoubled);
         if (GameEvents* events = game.Events()) events->OnPlay(seat, m.Top, std::nullopt, std::nullopt);
-        return Line(self, kSerifuAnswerTwo);
+        return {{}, kSerifuAnswerTwo};
     }
 
     const int owed = game.TakePendingDraw(seat);
-    return std::to_string(owed) + Line(self, kSerifuTakePending);
+    return {std::to_string(owed), kSerifuTakePending};
 }
 
 }  // namespace
@@ -102,19 +110,19 @@ void EnemyTurn(Game& game, int seat) {
     MatchData& m = game.Match;
     EnemyData& self = OpponentAt(m, seat);
 
-    std::string text;
+    Speech speech;
     if (m.PendingDraw > 0) {
-        text = AnswerPendingDraw(game, seat);
+        speech = AnswerPendingDraw(game, seat);
     } else {
         const int strategy = ChooseStrategy(m, seat, game.Rng());
         SetPreference(strategy, self);
         if (const int index = SearchCard(self.Hand, self.Preference, m.Top); index > 0) {
-            std::optional<std::string> spoken = PlayChosenCard(game, seat, index, strategy);
+            std::optional<Speech> spoken = PlayChosenCard(game, seat, index, strategy);
             if (!spoken) return;  // a Dobon call ends the turn at once
-            text = std::move(*spoken);
+            speech = std::move(*spoken);
         } else {
             // Exactly one card is drawn, even one that could be played.
-            text = Line(self, kSerifuDraw1 + PickBelow(game.Rng(), 3));
+            speech.slot = kSerifuDraw1 + PickBelow(game.Rng(), 3);
             const bool drawn = game.DrawCard(self.Hand);
             if (GameEvents* events = game.Events()) {
                 std::optional<Card> card;
@@ -124,8 +132,9 @@ void EnemyTurn(Game& game, int seat) {
         }
     }
 
-    game.View().ShowEnemyHand(seat, self.Hand);
-    game.View().SetSerifu(self.Name + ":" + "\r\n" + text);
+    TableView& view = game.View();
+    view.ShowEnemyHand(seat, self.Hand);
+    if (view.WantsTexts()) view.SetSerifu(self.Name + ":" + "\r\n" + speech.before + Line(self, speech.slot));
 }
 
 }  // namespace pelmora

@@ -119,7 +119,7 @@ void Screens::ShowTurnMark(int seat, bool drawPending) {
 void Screens::HideTurnMark(int seat) {
     if (table_) table_->HideTurnMark(seat);
 }
-void Screens::SetSysMsg(const std::string& text) {
+void Screens::SetSysMsg(std::string_view text) {
     if (table_) table_->SetSysMsg(text);
 }
 void Screens::EnablePlayer(std::int16_t on, int handCount) {
@@ -129,13 +129,13 @@ bool Screens::EnableTwos(const CardStack& hand) { return table_ ? table_->Enable
 void Screens::ShowFace(int box, const EnemyData& opponent) {
     if (table_) table_->ShowFace(box, opponent);
 }
-void Screens::SetSerifu(const std::string& text) {
+void Screens::SetSerifu(std::string_view text) {
     if (table_) table_->SetSerifu(text);
 }
-void Screens::SetHandTotal(const std::string& text) {
+void Screens::SetHandTotal(std::string_view text) {
     if (table_) table_->SetHandTotal(text);
 }
-void Screens::SetDeckCount(const std::string& text) {
+void Screens::SetDeckCount(std::string_view text) {
     if (table_) table_->SetDeckCount(text);
 }
 void Screens::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {

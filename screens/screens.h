@@ -65,13 +65,13 @@ public:
     void KeepPreviousTop() override;
     void ShowTurnMark(int seat, bool drawPending) override;
     void HideTurnMark(int seat) override;
-    void SetSysMsg(const std::string& text) override;
+    void SetSysMsg(std::string_view text) override;
     void EnablePlayer(std::int16_t on, int handCount) override;
     bool EnableTwos(const CardStack& hand) override;
     void ShowFace(int box, const EnemyData& opponent) override;
-    void SetSerifu(const std::string& text) override;
-    void SetHandTotal(const std::string& text) override;
-    void SetDeckCount(const std::string& text) override;
+    void SetSerifu(std::string_view text) override;
+    void SetHandTotal(std::string_view text) override;
+    void SetDeckCount(std::string_view text) override;
     void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
     void EnableDobon(bool on) override;
     void ShowSuitChoice(bool shown) override;

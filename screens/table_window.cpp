@@ -447,7 +447,7 @@ void TableWindow::HideTurnMark(int seat) {
     pctTeban[static_cast<std::size_t>(seat)]->hide();
 }
 
-void TableWindow::SetSysMsg(const std::string& text) { lblSysmsg->setText(FromUtf8(text)); }
+void TableWindow::SetSysMsg(std::string_view text) { lblSysmsg->setText(FromUtf8(text)); }
 
 void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
     if (on != kTrue && on != kFalse) return;
@@ -479,9 +479,9 @@ void TableWindow::ShowFace(int box, const EnemyData& opponent) {
     PctFace[static_cast<std::size_t>(box)]->SetPicture(picture);
 }
 
-void TableWindow::SetSerifu(const std::string& text) { lblSerifu->setText(FromUtf8(text)); }
-void TableWindow::SetHandTotal(const std::string& text) { lblGokei->setText(FromUtf8(text)); }
-void TableWindow::SetDeckCount(const std::string& text) { lblNokori->setText(FromUtf8(text)); }
+void TableWindow::SetSerifu(std::string_view text) { lblSerifu->setText(FromUtf8(text)); }
+void TableWindow::SetHandTotal(std::string_view text) { lblGokei->setText(FromUtf8(text)); }
+void TableWindow::SetDeckCount(std::string_view text) { lblNokori->setText(FromUtf8(text)); }
 
 void TableWindow::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
     lblE1name->setText(FromUtf8(opponents[0]));

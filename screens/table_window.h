@@ -54,14 +54,14 @@ public:
     void KeepPreviousTop();
     void ShowTurnMark(int seat, bool drawPending);
     void HideTurnMark(int seat);
-    void SetSysMsg(const std::string& text);
+    void SetSysMsg(std::string_view text);
     void EnablePlayer(std::int16_t on, int handCount);
     bool EnableTwos(const CardStack& hand);
     void ShowFace(int box, const EnemyData& opponent);
 
-    void SetSerifu(const std::string& text);
-    void SetHandTotal(const std::string& text);
-    void SetDeckCount(const std::string& text);
+    void SetSerifu(std::string_view text);
+    void SetHandTotal(std::string_view text);
+    void SetDeckCount(std::string_view text);
     void SetNames(const std::array<std::string, 3>& opponents, const std::string& player);
     void EnableDobon(bool on);
     void ShowSuitChoice(bool shown);

@@ -49,8 +49,11 @@ Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& nam
 }
 
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
+    // No file can be written into a players' folder that is not there (a headless game has none):
+    // the record is then not encoded for nothing, and the failure is the same.
+    std::error_code ec;
     std::optional<Bytes> bytes;
-    if (IsPlainName(player.Name)) bytes = EncodePlayer(player);
+    if (IsPlainName(player.Name) && fs::is_directory(folders.Players(), ec)) bytes = EncodePlayer(player);
     if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return {};
     return FileError{kTextCannotCreate};
 }

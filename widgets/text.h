@@ -5,13 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <QString>
 
 namespace pelmora::widgets {
 
 // A UTF-8 text as a QString, and back.
-QString FromUtf8(const std::string& text);
+QString FromUtf8(std::string_view text);
 std::string ToUtf8(const QString& text);
 
 // A file name or path, given as its bytes, as text to show. Bytes that are no valid text in the

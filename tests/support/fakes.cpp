@@ -76,9 +76,9 @@ void RecordingView::ShowTurnMark(int seat, bool drawPending) {
     calls.push_back("ShowTurnMark " + std::to_string(seat) + (drawPending ? " blue" : " red"));
 }
 void RecordingView::HideTurnMark(int seat) { calls.push_back("HideTurnMark " + std::to_string(seat)); }
-void RecordingView::SetSysMsg(const std::string& text) {
+void RecordingView::SetSysMsg(std::string_view text) {
     sysMsg = text;
-    calls.push_back("SetSysMsg " + text);
+    calls.push_back("SetSysMsg " + sysMsg);
 }
 void RecordingView::EnablePlayer(std::int16_t on, int handCount) {
     calls.push_back("EnablePlayer " + std::to_string(on) + " " + std::to_string(handCount));
@@ -92,17 +92,17 @@ bool RecordingView::EnableTwos(const CardStack& hand) {
 void RecordingView::ShowFace(int box, const EnemyData& opponent) {
     calls.push_back("ShowFace " + std::to_string(box) + " " + opponent.FaceFile);
 }
-void RecordingView::SetSerifu(const std::string& text) {
+void RecordingView::SetSerifu(std::string_view text) {
     serifu = text;
-    calls.push_back("SetSerifu " + text);
+    calls.push_back("SetSerifu " + serifu);
 }
-void RecordingView::SetHandTotal(const std::string& text) {
+void RecordingView::SetHandTotal(std::string_view text) {
     handTotal = text;
-    calls.push_back("SetHandTotal " + text);
+    calls.push_back("SetHandTotal " + handTotal);
 }
-void RecordingView::SetDeckCount(const std::string& text) {
+void RecordingView::SetDeckCount(std::string_view text) {
     deckCount = text;
-    calls.push_back("SetDeckCount " + text);
+    calls.push_back("SetDeckCount " + deckCount);
 }
 void RecordingView::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
     calls.push_back("SetNames " + opponents[0] + "," + opponents[1] + "," + opponents[2] + "," + player);

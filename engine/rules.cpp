@@ -20,12 +20,14 @@ namespace {
 // table carries a named suit; once it leaves the table it is the card it was built as. A card whose
 // mark is none of the four (a damaged record) is left as it is.
 void RestorePrintedSuit(Card& card) {
-    static constexpr std::string_view kMarks = "SCHD";
-    if (card.SuitMark.size() != 1) return;
-    const std::size_t suit = kMarks.find(card.SuitMark.front());
-    if (suit == std::string_view::npos) return;
-    card.Suit = static_cast<std::int16_t>(suit);
-    card.SuitColor = SuitColorOf(static_cast<int>(suit));
+    static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
+                                                    CardMark::Short("D")};
+    for (std::size_t suit = 0; suit < kMarks.size(); ++suit) {
+        if (card.SuitMark != kMarks[suit]) continue;
+        card.Suit = static_cast<std::int16_t>(suit);
+        card.SuitColor = SuitColorOf(static_cast<int>(suit));
+        return;
+    }
 }
 
 // Doubles a pending draw, holding it at the largest 16-bit count rather than letting it turn
@@ -36,23 +38,9 @@ std::int16_t Doubled(std::int16_t count) {
 
 }  // namespace
 
-int SeatAfter(int seat, bool forward, bool skip) {
-    const int step = skip ? 2 : 1;
-    return ((seat + (forward ? step : -step)) % 4 + 4) % 4;
-}
-
-bool Fits(const Card& card, const Card& top) { return top.Suit == card.Suit || card.RankMark == top.RankMark; }
-
-bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(hand) == top.Rank; }
-
 const std::string& SuitName(int suit) {
     static const std::string kNone;
     return suit >= 0 && suit < 4 ? LoadText(kTextSuitSpade + suit) : kNone;
-}
-
-int HandCountOf(const MatchData& match, int seat) {
-    if (seat < 0 || seat > kHumanSeat) return 0;
-    return HandOf(match, seat).Size();
 }
 
 void ApplyCardEffect(MatchData& match, TwoDraw two) {
@@ -90,10 +78,7 @@ bool Game::DrawCard(CardStack& hand) {
     if (hand.Count >= kHandLimit) return false;
     if (Match.Deck.Size() == 0) {
         Shuffle(Match.Discard, random_);
-        while (Match.Discard.Size() != 0) {
-            PushCard(Match.Deck, Match.Discard.Cards(1));
-            RemoveCard(Match.Discard, 1);
-        }
+        MoveAllCards(Match.Discard, Match.Deck);
         if (Match.Deck.Size() != 0 && events_) events_->OnRefill(Match.Deck);
     }
     if (Match.Deck.Size() == 0) return false;
@@ -147,7 +132,7 @@ void Game::StartRound() {
     DobonCalled = kFalse;
     // The top card, then five cards to the human and to each opponent in seat order, come off the
     // top of the fresh deck one by one (no draw can be refused here); the deck closes up once.
-    m.Top = std::move(m.Deck.Cards(1));
+    m.Top = m.Deck.Cards(1);
     int dealt = 1;
     const auto deal = [&](CardStack& hand) {
         hand.Count = 0;

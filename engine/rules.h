@@ -12,19 +12,25 @@
 namespace pelmora {
 
 // The seat after `seat` in the given direction, skipping one seat when `skip`; seats wrap modulo 4.
-int SeatAfter(int seat, bool forward, bool skip);
+inline int SeatAfter(int seat, bool forward, bool skip) {
+    const int step = skip ? 2 : 1;
+    return ((seat + (forward ? step : -step)) % 4 + 4) % 4;
+}
 
 // Whether `card` may be played on `top`: the same suit (after a J, the suit named) or the same rank
 // mark. A J has no privilege of its own.
-bool Fits(const Card& card, const Card& top);
+inline bool Fits(const Card& card, const Card& top) { return top.Suit == card.Suit || card.RankMark == top.RankMark; }
 // Whether `hand` may call Dobon on `top`: its ranks add up to the rank of the card on the table.
-bool DobonFits(const CardStack& hand, const Card& top);
+inline bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(hand) == top.Rank; }
 
 // The name of suit 0..3 as SetSuit returns it; empty for any other value.
 const std::string& SuitName(int suit);
 
 // The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
-int HandCountOf(const MatchData& match, int seat);
+inline int HandCountOf(const MatchData& match, int seat) {
+    if (seat < 0 || seat > kHumanSeat) return 0;
+    return HandOf(match, seat).Size();
+}
 
 // What a 2 does to the pending draw: the human's 2 always leaves two cards owed; an opponent's 2
 // that answers a pending draw doubles what is owed.

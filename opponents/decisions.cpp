@@ -55,32 +55,28 @@ void SetPreference(int strategy, EnemyData& opponent) {
 }
 
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
-    // One pass over the hand: of the cards that fit, the one whose rank comes first in the order,
-    // and of those the first in hand order. A rank listed twice counts at its first position.
-    constexpr int kUnlisted = kPreferenceSlots;
-    std::array<int, 14> position;
-    position.fill(kUnlisted);
-    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
-        const int rank = preference[static_cast<std::size_t>(i)];
-        if (rank >= 1 && rank <= 13) position[static_cast<std::size_t>(rank)] = i;
-    }
-    int found = 0;
-    int foundPosition = kUnlisted;
-    for (int j = 1; j <= hand.Size(); ++j) {
+    // One pass over the hand notes, for each rank, the first card of that rank that fits; then the
+    // order is walked until it names one of those ranks. A rank listed twice counts at its first
+    // position; a card of a rank outside 1..13 is never chosen.
+    std::array<std::int8_t, 14> first{};  // first[r]: the position of the first fitting card of rank r
+    std::uint32_t fitting = 0;            // bit r: a card of rank r fits
+    for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
-        if (card.Rank < 1 || card.Rank > 13) continue;
-        const int at = position[static_cast<std::size_t>(card.Rank)];
-        if (at < foundPosition && Fits(card, top)) {
-            found = j;
-            foundPosition = at;
-        }
+        if (card.Rank < 1 || card.Rank > 13 || !Fits(card, top)) continue;
+        first[static_cast<std::size_t>(card.Rank)] = static_cast<std::int8_t>(j);
+        fitting |= 1u << card.Rank;
     }
-    return found;
+    if (fitting == 0) return 0;
+    for (const std::int16_t rank : preference) {
+        if (rank >= 1 && rank <= 13 && (fitting >> rank & 1u) != 0) return first[static_cast<std::size_t>(rank)];
+    }
+    return 0;
 }
 
 int PickSuit(const CardStack& hand, Random& random) {
     std::array<int, 4> count{};
-    static const std::array<std::string, 4> kMarks{"S", "C", "H", "D"};
+    static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
+                                                    CardMark::Short("D")};
     for (int k = 1; k <= hand.Size(); ++k) {
         for (std::size_t suit = 0; suit < kMarks.size(); ++suit) {
             if (hand.Cards(k).SuitMark == kMarks[suit]) ++count[suit];

@@ -1,21 +1,22 @@
 #include "records/card.h"
 
 #include <array>
+#include <string>
 
 namespace pelmora {
 
 namespace {
 
 struct SuitInfo {
-    const char* mark;
+    CardMark mark;
     std::int32_t color;
 };
 
 constexpr std::array<SuitInfo, 4> kSuits{{
-    {"S", 0},
-    {"C", 65280},
-    {"H", 255},
-    {"D", 65535},
+    {CardMark::Short("S"), 0},
+    {CardMark::Short("C"), 65280},
+    {CardMark::Short("H"), 255},
+    {CardMark::Short("D"), 65535},
 }};
 
 // Face colour by rank 1..13: the ranks with an effect in play have their own colour.
@@ -31,13 +32,13 @@ constexpr std::array<std::int32_t, 14> kFaceColors{
     kButtonFaceColor, kButtonFaceColor,
 };
 
-std::string RankMarkOf(int rank) {
+CardMark RankMarkOf(int rank) {
     switch (rank) {
-        case 1: return "A";
-        case 11: return "J";
-        case 12: return "Q";
-        case 13: return "K";
-        default: return std::to_string(rank);
+        case 1: return CardMark::Short("A");
+        case 11: return CardMark::Short("J");
+        case 12: return CardMark::Short("Q");
+        case 13: return CardMark::Short("K");
+        default: return CardMark(std::to_string(rank));
     }
 }
 

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <type_traits>
+
+#include "records/card_mark.h"
 
 namespace pelmora {
 
@@ -32,17 +34,21 @@ inline constexpr int kJack = 11;
 inline constexpr int kQueen = 12;
 inline constexpr int kKing = 13;
 
+// The fields are laid out for size, not in file order (storage/record_fields.h keeps that): a card
+// is 32 bytes that copy as bytes, so piles move cards with plain copies.
 struct Card {
     std::int16_t Number = 0;     // 1..52, place in a fresh pack; 0 for a blank slot
     std::int16_t Rank = 0;       // 1 ace, 2..10, 11 J, 12 Q, 13 K
-    std::string SuitMark;        // "S", "C", "H" or "D"
     std::int16_t Suit = 0;       // 0 spade, 1 club, 2 heart, 3 diamond
-    std::string RankMark;        // "A", "2".."10", "J", "Q", "K"
     std::int32_t SuitColor = 0;  // colour of the suit band
     std::int32_t FaceColor = 0;  // colour of the face, by rank
+    CardMark SuitMark;           // "S", "C", "H" or "D"
+    CardMark RankMark;           // "A", "2".."10", "J", "Q", "K"
 
     bool operator==(const Card&) const = default;
 };
+
+static_assert(std::is_trivially_copyable_v<Card> && sizeof(Card) == 32);
 
 // Builds card `number` (1..52). A number outside 1..52 gets no suit mark, suit 0 and colour 0.
 Card NewCard(int number);

@@ -3,35 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace pelmora {
 
 namespace {
 
-// Clears a slot that holds something.
-[[gnu::noinline]] void Clear(Card& slot) {
-    slot.Number = 0;
-    slot.Rank = 0;
-    slot.SuitMark.clear();
-    slot.Suit = 0;
-    slot.RankMark.clear();
-    slot.SuitColor = 0;
-    slot.FaceColor = 0;
-}
-
-// Makes a slot blank (equal to Card{}). Slots above a pile's Count are nearly always blank already,
-// so the test comes first: blanking the tail of a pile then costs a few comparisons a slot.
-inline void Blank(Card& slot) {
-    // One test of all the fields together: no branch per field.
-    const std::size_t any = static_cast<std::size_t>(static_cast<std::uint16_t>(slot.Number | slot.Rank | slot.Suit)) |
-                            static_cast<std::uint32_t>(slot.SuitColor | slot.FaceColor) | slot.SuitMark.size() |
-                            slot.RankMark.size();
-    if (any != 0) Clear(slot);
-}
-
-// Blanks slots first..52 of the pile.
+// Blanks slots first..52 of the pile: each becomes Card{}, which is all zero bytes, so the slots
+// are cleared as one block.
 void BlankFrom(CardStack& pile, int first) {
-    for (auto slot = pile.Slots.begin() + (first - 1); slot != pile.Slots.end(); ++slot) Blank(*slot);
+    const auto slots = static_cast<std::size_t>(kPileSlots - first + 1);
+    std::memset(static_cast<void*>(pile.Slots.data() + (first - 1)), 0, slots * sizeof(Card));
 }
 
 }  // namespace
@@ -57,8 +39,10 @@ void Shuffle(CardStack& pile, Random& random) {
     std::array<std::uint8_t, kPileSlots> remaining{};
     std::array<std::uint8_t, kPileSlots> source{};
     for (int k = 0; k < n; ++k) remaining[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+    std::array<double, kPileSlots> values;
+    random.NextMany(values.data(), n);
     for (int k = 0, count = n; k < n; ++k, --count) {
-        const float r = static_cast<float>(random.Next());
+        const float r = static_cast<float>(values[static_cast<std::size_t>(k)]);
         const int i = std::clamp(static_cast<int>(static_cast<float>(count) * r + 1.0f), 1, count);
         const auto at = remaining.begin() + (i - 1);
         source[static_cast<std::size_t>(k)] = *at;
@@ -68,16 +52,16 @@ void Shuffle(CardStack& pile, Random& random) {
     std::array<bool, kPileSlots> placed{};
     for (std::size_t start = 0; start < static_cast<std::size_t>(n); ++start) {
         if (placed[start] || source[start] == start) continue;
-        Card held = std::move(pile.Slots[start]);
+        const Card held = pile.Slots[start];
         std::size_t k = start;
         for (;;) {
             placed[k] = true;
             const std::size_t from = source[k];
             if (from == start) {
-                pile.Slots[k] = std::move(held);
+                pile.Slots[k] = held;
                 break;
             }
-            pile.Slots[k] = std::move(pile.Slots[from]);
+            pile.Slots[k] = pile.Slots[from];
             k = from;
         }
     }
@@ -96,24 +80,29 @@ void PushCard(CardStack& pile, const Card& card) {
 void RemoveCard(CardStack& pile, int index) {
     const int count = pile.Size();
     if (index < 1 || index > count) return;
-    for (int k = index; k < count; ++k) pile.Cards(k) = std::move(pile.Cards(k + 1));
+    std::copy(pile.Slots.begin() + index, pile.Slots.begin() + count, pile.Slots.begin() + (index - 1));
     BlankFrom(pile, count);
     pile.Count = static_cast<std::int16_t>(count - 1);
+}
+
+void MoveAllCards(CardStack& from, CardStack& to) {
+    const int n = from.Size();
+    if (n == 0) return;
+    const int room = kPileSlots - to.Size();
+    const int moved = std::min(n, room);
+    std::copy(from.Slots.begin(), from.Slots.begin() + moved, to.Slots.begin() + to.Size());
+    to.Count = static_cast<std::int16_t>(to.Size() + moved);
+    BlankFrom(from, 1);
+    from.Count = 0;
 }
 
 void RemoveFirstCards(CardStack& pile, int n) {
     const int count = pile.Size();
     n = std::clamp(n, 0, count);
     if (n == 0) return;
-    for (int k = 1; k + n <= count; ++k) pile.Cards(k) = std::move(pile.Cards(k + n));
+    std::copy(pile.Slots.begin() + n, pile.Slots.begin() + count, pile.Slots.begin());
     BlankFrom(pile, count - n + 1);
     pile.Count = static_cast<std::int16_t>(count - n);
-}
-
-std::int16_t HandSum(const CardStack& pile) {
-    int sum = 0;
-    for (int k = 1; k <= pile.Size(); ++k) sum += pile.Cards(k).Rank;
-    return static_cast<std::int16_t>(sum);
 }
 
 }  // namespace pelmora

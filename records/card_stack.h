@@ -50,7 +50,16 @@ void RemoveCard(CardStack& pile, int index);
 // them move down, freed slots become blank. Each card moves once.
 void RemoveFirstCards(CardStack& pile, int n);
 
+// Moves every card of `from` onto the end of `to` in slot order, as PushCard of slot 1 followed by
+// RemoveCard of slot 1 would, over and over: `from` ends with Count 0 and every slot blank (cards
+// that find `to` full are lost).
+void MoveAllCards(CardStack& from, CardStack& to);
+
 // The sum of the ranks of the pile's cards; 0 for an empty pile.
-std::int16_t HandSum(const CardStack& pile);
+inline std::int16_t HandSum(const CardStack& pile) {
+    int sum = 0;
+    for (int k = 1; k <= pile.Size(); ++k) sum += pile.Cards(k).Rank;
+    return static_cast<std::int16_t>(sum);
+}
 
 }  // namespace pelmora

@@ -416,7 +416,7 @@ void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
         // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
         SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
-        buttons[u]->setText(faceUp ? FromUtf8(c.RankMark) : QStringLiteral("?"));
+        buttons[u]->setText(faceUp ? FromUtf8(c.RankMark.View()) : QStringLiteral("?"));
         SetBackColor(bands[u], faceUp ? c.SuitColor : kWhite);
         bands[u]->show();
         buttons[u]->show();

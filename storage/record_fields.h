@@ -127,6 +127,17 @@ void Walk(V& v, T& value, int firstIndex) {
         v.EndArray();
     } else if constexpr (ScalarField<Plain>) {
         v.Scalar(value);
+    } else if constexpr (std::same_as<Plain, CardMark>) {
+        // A card's mark is text to every visitor. Reading a new long mark when the process keeps
+        // no more of them throws MarkTableFull, which ReadRecord turns into an error.
+        if constexpr (std::is_const_v<T>) {
+            const std::string text(value.View());
+            v.Scalar(text);
+        } else {
+            std::string text;
+            v.Scalar(text);
+            value = CardMark(text);
+        }
     } else {
         v.BeginRecord();
         VisitFields(v, value);
@@ -149,6 +160,9 @@ std::optional<R> ReadRecord(V& reader, std::string* error) {
         WalkRecord(reader, record);
     } catch (const Error& e) {
         if (error) *error = e.message;
+        return std::nullopt;
+    } catch (const MarkTableFull& e) {
+        if (error) *error = e.what();
         return std::nullopt;
     }
     if (std::string damage = RecordDamage(record); !damage.empty()) {

@@ -2,8 +2,10 @@
 // suit and Dobon calls.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
+#include "engine/rules.h"
 #include "opponents/decisions.h"
 #include "support/fakes.h"
 
@@ -153,6 +155,37 @@ TEST(SearchCardTest, EntriesThatAreNoRankMatchNoCardEvenADamagedOne) {
     PushCard(hand, damaged);
     EXPECT_EQ(SearchCard(hand, {}, C("S5")), 0) << "an all-zero Preference plays nothing";
     EXPECT_EQ(SearchCard(hand, {14, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, C("S5")), 1);
+}
+
+// The search as the rule reads: walk the order, and for the first rank that has a fitting card in
+// the hand, play the first such card in hand order.
+int SearchByTheRule(const CardStack& hand, const std::array<std::int16_t, kPreferenceSlots>& preference,
+                    const Card& top) {
+    for (const std::int16_t rank : preference) {
+        for (int j = 1; j <= hand.Size(); ++j) {
+            if (rank >= 1 && rank <= 13 && hand.Cards(j).Rank == rank && Fits(hand.Cards(j), top)) return j;
+        }
+    }
+    return 0;
+}
+
+TEST(SearchCardTest, AgreesWithTheRuleOnRandomHandsAndOrders) {
+    std::mt19937 random(77);
+    for (int round = 0; round < 20000; ++round) {
+        CardStack hand;
+        const int size = static_cast<int>(random() % 21);
+        for (int k = 0; k < size; ++k) {
+            Card card = NewCard(1 + static_cast<int>(random() % 52));
+            if (random() % 50 == 0) card.Rank = static_cast<std::int16_t>(static_cast<int>(random() % 20) - 3);
+            PushCard(hand, card);
+        }
+        std::array<std::int16_t, kPreferenceSlots> preference{};
+        for (auto& rank : preference) rank = static_cast<std::int16_t>(static_cast<int>(random() % 17) - 2);
+        if (round % 2 == 0) preference = OrderOf(static_cast<int>(random() % 4));
+        Card top = NewCard(1 + static_cast<int>(random() % 52));
+        top.Suit = static_cast<std::int16_t>(random() % 4);  // a suit named after a J
+        ASSERT_EQ(SearchCard(hand, preference, top), SearchByTheRule(hand, preference, top)) << "round " << round;
+    }
 }
 
 struct SuitPickCase {

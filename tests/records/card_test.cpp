@@ -184,5 +184,43 @@ TEST(CardStackTest, HandSumAddsRanks) {
     EXPECT_EQ(HandSum(Pile({"SA", "C2", "DK"})), 16);
 }
 
+struct MoveAllCase {
+    int fromCards;  // cards pushed into the pile that gives
+    int fromCount;  // its Count then (old cards stay above it)
+    int toCards;    // cards already in the pile that takes
+};
+
+void PrintTo(const MoveAllCase& c, std::ostream* os) {
+    *os << c.fromCards << " cards, Count " << c.fromCount << ", onto " << c.toCards;
+}
+
+class MoveAllCardsTest : public ::testing::TestWithParam<MoveAllCase> {};
+
+// MoveAllCards must leave both piles exactly as pushing slot 1 and removing it, over and over, leaves
+// them: the cards in the same slots, the same Counts, the same blank slots (a full pile takes nothing).
+TEST_P(MoveAllCardsTest, MatchesRepeatedPushAndRemovalOfSlotOne) {
+    const MoveAllCase& c = GetParam();
+    CardStack from, to;
+    for (int k = 1; k <= c.fromCards; ++k) PushCard(from, NewCard(k));
+    from.Count = static_cast<std::int16_t>(c.fromCount);
+    for (int k = 1; k <= c.toCards; ++k) PushCard(to, NewCard(53 - k));
+    CardStack expectedFrom = from, expectedTo = to;
+    while (expectedFrom.Size() != 0) {
+        PushCard(expectedTo, expectedFrom.Cards(1));
+        RemoveCard(expectedFrom, 1);
+    }
+
+    MoveAllCards(from, to);
+
+    EXPECT_EQ(from, expectedFrom);
+    EXPECT_EQ(to, expectedTo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Piles, MoveAllCardsTest,
+                         ::testing::Values(MoveAllCase{0, 0, 0}, MoveAllCase{1, 1, 0}, MoveAllCase{30, 30, 0},
+                                           MoveAllCase{52, 52, 0}, MoveAllCase{12, 5, 3}, MoveAllCase{12, 0, 3},
+                                           MoveAllCase{10, 10, 45}, MoveAllCase{10, 10, 52}, MoveAllCase{8, -3, 2},
+                                           MoveAllCase{52, 60, 0}));
+
 }  // namespace
 }  // namespace pelmora

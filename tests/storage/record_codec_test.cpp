@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -307,6 +308,58 @@ TEST(RecordCodecTest, LongestTextIs65535Bytes) {
     std::string error;
     EXPECT_FALSE(EncodeEnemy(enemy, &error));
     EXPECT_EQ(error, "Description: text is 65536 bytes in code page 932, more than 65535");
+}
+
+// A card's mark holds any text a file can: marks of every length, NUL bytes and all, come back byte
+// for byte, whether held in the card itself (up to seven bytes) or kept aside (longer ones).
+TEST(RecordCodecTest, CardMarksOfEveryLengthSurviveAReadAndAWrite) {
+    MatchData match = JapaneseMatch();
+    const std::vector<std::string> marks{"", "\0", "1234567", "12345678", std::string(9, '\0'), "ハート",
+                                         std::string(40000, 'Q'), "ダイヤモンドのエース"};
+    for (std::size_t k = 0; k < marks.size(); ++k) {
+        match.Deck.Cards(static_cast<int>(k) + 1).SuitMark = marks[k];
+        match.Discard.Cards(52 - static_cast<int>(k)).RankMark = marks[marks.size() - 1 - k];
+    }
+    match.Top.RankMark = marks[6];
+    const auto bytes = EncodeMatch(match);
+    ASSERT_TRUE(bytes);
+    std::string error;
+    const auto back = DecodeMatch(*bytes, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, match);
+    EXPECT_EQ(back->Deck.Cards(7).SuitMark.View(), marks[6]);
+    EXPECT_EQ(EncodeMatch(*back), bytes);
+}
+
+// Long marks are kept for the whole process and never freed, so a process that reads file after
+// file of new long marks (a fuzzer, a hostile folder) is stopped at a bound: a file that would add
+// one more is refused with a reason, and everything else still reads.
+TEST(RecordCodecTest, NewLongMarksPastTheBoundRefuseTheFileNotTheProcess) {
+    MatchData match = JapaneseMatch();
+    const std::string known(1000, 'm');
+    match.Top.SuitMark = known;
+    const Bytes bytes = *EncodeMatch(match);
+    // The same file with a long mark that no card of this process has held.
+    Bytes other = bytes;
+    const auto at = std::search(other.begin(), other.end(), known.begin(), known.end());
+    ASSERT_NE(at, other.end());
+    *at = 'n';
+    // In a child process, whose table is its own.
+    EXPECT_EXIT(
+        {
+            // Large texts first, then the shortest long ones, until not even those find room.
+            std::size_t added = 0;
+            while (CardMark::TryMake(std::string(50000, 'f') + std::to_string(added))) ++added;
+            if (added == 0 || added > kLongMarkBudget / 50000) std::exit(1);
+            while (CardMark::TryMake("g" + std::to_string(10000000 + added))) ++added;
+            std::string error;
+            if (DecodeMatch(other, &error)) std::exit(2);
+            if (error.find("long card marks") == std::string::npos) std::exit(3);
+            if (DecodeMatch(bytes) != match) std::exit(4);
+            if (CardMark("10") != CardMark::Short("10")) std::exit(5);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

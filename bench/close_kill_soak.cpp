@@ -60,10 +60,14 @@ int main(int argc, char* argv[]) {
     pelmora::headless::CloseKillDriver driver(folder);
     std::array<long, kKillOutcomes> outcomes{};
     std::array<std::array<std::array<long, kKillOutcomes>, kKillWays>, kKillScenes> byKind{};
+    // Per scene and way: trials whose child died before its work was done, and those it finished.
+    std::array<std::array<std::array<long, 2>, kKillWays>, kKillScenes> killedByKind{};
     long killed = 0;
     long faults = 0;
     const auto start = std::chrono::steady_clock::now();
-    const double window = driver.SignalWindowMs();
+    std::array<pelmora::headless::CloseKillDriver::DelayWindow, kKillScenes> windows;
+    for (int s = 0; s < kKillScenes; ++s)
+        windows[static_cast<std::size_t>(s)] = driver.SignalWindow(static_cast<pelmora::headless::KillScene>(s));
     for (long i = 0; i < trials; ++i) {
         const pelmora::headless::KillTrial trial = pelmora::headless::SoakTrial(seed, static_cast<int>(i));
         const pelmora::headless::KillTrialResult r = driver.Run(trial);
@@ -71,6 +75,7 @@ int main(int argc, char* argv[]) {
         ++outcomes[o];
         ++byKind[static_cast<std::size_t>(trial.scene)][static_cast<std::size_t>(trial.way)][o];
         killed += r.killed ? 1 : 0;
+        ++killedByKind[static_cast<std::size_t>(trial.scene)][static_cast<std::size_t>(trial.way)][r.killed ? 0 : 1];
         if (pelmora::headless::IsFault(r.outcome)) {
             ++faults;
             std::printf("trial %ld (%s, %s, seed %llu): %s: %s\n", i, Name(trial.scene), Name(trial.way),
@@ -79,8 +84,8 @@ int main(int argc, char* argv[]) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-    std::printf("trials %ld, killed %ld, faults %ld, %.1f s (%.1f ms a trial; SIGKILL window %.2f ms)\n", trials,
-                killed, faults, seconds, 1000.0 * seconds / static_cast<double>(trials), window);
+    std::printf("trials %ld, killed before the work was done %ld, faults %ld, %.1f s (%.1f ms a trial)\n", trials,
+                killed, faults, seconds, 1000.0 * seconds / static_cast<double>(trials));
     for (int o = 0; o < kKillOutcomes; ++o) {
         if (outcomes[static_cast<std::size_t>(o)] == 0 && pelmora::headless::IsFault(static_cast<KillOutcome>(o))) continue;
         std::printf("  %-36s %6ld\n", Name(static_cast<KillOutcome>(o)), outcomes[static_cast<std::size_t>(o)]);
@@ -88,8 +93,9 @@ int main(int argc, char* argv[]) {
     std::printf("by scene and way:\n");
     for (int s = 0; s < kKillScenes; ++s) {
         for (int w = 0; w < kKillWays; ++w) {
-            std::printf("  %-12s %-12s", Name(static_cast<pelmora::headless::KillScene>(s)),
-                        Name(static_cast<pelmora::headless::KillWay>(w)));
+            const auto& k = killedByKind[static_cast<std::size_t>(s)][static_cast<std::size_t>(w)];
+            std::printf("  %-12s %-12s killed %ld, not killed %ld;", Name(static_cast<pelmora::headless::KillScene>(s)),
+                        Name(static_cast<pelmora::headless::KillWay>(w)), k[0], k[1]);
             for (int o = 0; o < kKillOutcomes; ++o) {
                 const long n = byKind[static_cast<std::size_t>(s)][static_cast<std::size_t>(w)][static_cast<std::size_t>(o)];
                 if (n > 0) std::printf("  %s: %ld", Name(static_cast<KillOutcome>(o)), n);
@@ -97,6 +103,12 @@ int main(int argc, char* argv[]) {
             std::printf("\n");
         }
     }
+    std::printf("SIGKILL delays, from the fork:");
+    for (int s = 0; s < kKillScenes; ++s) {
+        const auto& window = windows[static_cast<std::size_t>(s)];
+        std::printf("  %s %.2f-%.2f ms", Name(static_cast<pelmora::headless::KillScene>(s)), window.fromMs, window.toMs);
+    }
+    std::printf("\n");
     if (removeFolder) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);

@@ -104,8 +104,9 @@ std::string PlacingsText(const std::array<std::int16_t, 4>& p) {
 }
 
 // The start-up after the kill, as the user runs it: the program starts, the player is chosen from
-// the list and loaded; a new match is begun when Load offers one.
-KillTrialResult StartAsTheUser(const Stage& stage) {
+// the list and loaded; a new match is begun when Load offers one. `finished`: the killed child did
+// all its work before it died or exited, so only the state that work made is sound.
+KillTrialResult StartAsTheUser(const Stage& stage, bool finished) {
     const DataHome home = ChooseDataHome(stage.folders.Root(), stage.folders.Root() / "no-bundled-data", {});
     const DataFolders folders(home.folder);
     if (!home.error.empty()) return Verdict(KillOutcome::LockOut, "the start failed: " + home.error);
@@ -129,12 +130,20 @@ KillTrialResult StartAsTheUser(const Stage& stage) {
         case Game::OpenOutcome::Failed:
             return Verdict(KillOutcome::LockOut, dialogs.texts.empty() ? "Load refused" : dialogs.texts.front());
         case Game::OpenOutcome::Resumed:
-            if (stage.earlier && game.Match == *stage.earlier) return Verdict(KillOutcome::ResumedEarlier);
             if (!atEnd && stage.latest && game.Match == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
+            if (stage.earlier && game.Match == *stage.earlier) {
+                if (finished)
+                    return Verdict(KillOutcome::WorkLost, atEnd ? "a finished match end resumed the ended match"
+                                                                : "a finished close resumed the save before it");
+                return Verdict(KillOutcome::ResumedEarlier);
+            }
             return Verdict(KillOutcome::DamagedAsGood, "a resumed match that no close saved");
         case Game::OpenOutcome::ChooseOpponents: break;
     }
     if (stage.scene == KillScene::LaterClose) return Verdict(KillOutcome::MatchLost, "a saved match was not resumed");
+    if (stage.scene == KillScene::FirstClose && finished)
+        return Verdict(KillOutcome::WorkLost, "a finished close offered a new match");
+    // A match end writes the new placings before anything else: a new match always has them.
     const std::array<std::int16_t, 4> expected = atEnd ? stage.placingsAfter : stage.placingsBefore;
     const auto placingsLost = [&](const char* when) {
         return Verdict(KillOutcome::PlacingsLost, std::string(when) + " " + PlacingsText(game.Match.Player.Placings) +
@@ -283,6 +292,7 @@ const char* Name(KillOutcome outcome) {
         case KillOutcome::DamagedAsGood: return "FAULT damaged match read as good";
         case KillOutcome::MatchLost: return "FAULT saved match not resumed";
         case KillOutcome::PlacingsLost: return "FAULT placings lost";
+        case KillOutcome::WorkLost: return "FAULT finished work lost";
         case KillOutcome::TemporaryLeft: return "FAULT temporary left";
         case KillOutcome::SetupFailed: return "FAULT trial could not run";
     }
@@ -396,38 +406,100 @@ std::optional<Stage> Prepare(const fs::path& root, const KillTrial& trial, std::
 
 }  // namespace
 
-double CloseKillDriver::SignalWindowMs() {
-    if (signalWindowMs_ > 0.0) return signalWindowMs_;
-    // The whole work, unkilled, a few times over each scene. The median sets the window: the
-    // slowest runs (a disk that stalls a flush) would spend most kills after the work is done.
-    std::vector<double> took;
-    for (int i = 0; i < 3 * kKillScenes; ++i) {
-        const KillTrial trial{static_cast<KillScene>(i % kKillScenes), KillWay::Signal, 1000u + static_cast<unsigned>(i)};
+namespace {
+
+// What a child that does the killed work came to.
+struct WorkRun {
+    int status = 0;         // from waitpid
+    bool finished = false;  // it did all its work (it may still have been killed just after)
+    double startedMs = 0;   // when it began the work, after its start, from the fork
+    double endedMs = 0;     // when it ended, from the fork
+};
+
+// Forks a child that starts as both programs do and then does the work of `scene` (the user leaves
+// or ends the match) through `writer`; SIGKILLs it `killAfterMs` after the fork unless that is
+// negative. The child tells over a pipe when it begins the work and when the work is done.
+WorkRun DoWork(const Stage& stage, HeadlessMatch& h, const FileWriter& writer, double killAfterMs) {
+    WorkRun run;
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        run.status = -1;
+        return run;
+    }
+    const auto forked = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        run.status = -1;
+        return run;
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        ChooseDataHome(stage.folders.Root(), stage.folders.Root() / "no-bundled-data", {});
+        SetFileWriterForTesting(writer);
+        [[maybe_unused]] auto told = ::write(fds[1], "S", 1);
+        bool done = false;
+        if (stage.scene == KillScene::MatchEnd) {
+            h.game.CloseScoreSheet();
+            done = h.table.startupShown;
+        } else {
+            h.game.RequestClose();
+            done = h.table.quit;
+        }
+        if (done) told = ::write(fds[1], "F", 1);
+        ::_exit(done ? 0 : 3);
+    }
+    ::close(fds[1]);
+    if (killAfterMs >= 0.0) {
+        std::this_thread::sleep_until(forked + std::chrono::duration<double, std::milli>(killAfterMs));
+        ::kill(pid, SIGKILL);
+    }
+    // Read until the child's end closes the pipe; the times matter only when it is not killed.
+    char told;
+    while (::read(fds[0], &told, 1) == 1) {
+        const double at = std::chrono::duration<double, std::milli>(Clock::now() - forked).count();
+        if (told == 'S') run.startedMs = at;
+        if (told == 'F') run.finished = true;
+    }
+    ::close(fds[0]);
+    ::waitpid(pid, &run.status, 0);
+    run.endedMs = std::chrono::duration<double, std::milli>(Clock::now() - forked).count();
+    return run;
+}
+
+}  // namespace
+
+CloseKillDriver::DelayWindow CloseKillDriver::SignalWindow(KillScene scene) {
+    DelayWindow& window = signalWindows_[static_cast<std::size_t>(scene)];
+    if (window.toMs > 0.0) return window;
+    // The whole work of the scene, unkilled, a few times. Medians set the window: the slowest runs
+    // (a disk that stalls a flush) would spend most kills after the work is done.
+    std::vector<double> started;
+    std::vector<double> ended;
+    for (int i = 0; i < 5; ++i) {
+        const KillTrial trial{scene, KillWay::Signal, 1000u + static_cast<unsigned>(i)};
         std::mt19937_64 rng(trial.seed);
         std::unique_ptr<HeadlessMatch> h;
         std::unique_ptr<SeededRandom> random;
         std::string why;
         const std::optional<Stage> stage = Prepare(work_ / "data", trial, rng, h, random, &why);
         if (!stage) continue;
-        const auto start = Clock::now();
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ChooseDataHome(stage->folders.Root(), stage->folders.Root() / "no-bundled-data", {});
-            SetFileWriterForTesting(SlowWriter);
-            if (trial.scene == KillScene::MatchEnd) h->game.CloseScoreSheet();
-            else h->game.RequestClose();
-            ::_exit(0);
-        }
-        ::waitpid(pid, nullptr, 0);
-        took.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const WorkRun run = DoWork(*stage, *h, SlowWriter, -1.0);
+        if (!run.finished) continue;
+        started.push_back(run.startedMs);
+        ended.push_back(run.endedMs);
     }
-    std::sort(took.begin(), took.end());
-    signalWindowMs_ = took.empty() ? 1.0 : std::max(1.0, took[took.size() / 2] * 1.2);
-    return signalWindowMs_;
+    if (ended.empty()) return window = {0.0, 1.0};
+    std::sort(started.begin(), started.end());
+    std::sort(ended.begin(), ended.end());
+    window.fromMs = started[started.size() / 2];
+    window.toMs = std::max(window.fromMs + 0.1, ended[ended.size() / 2]);
+    return window;
 }
 
 KillTrialResult CloseKillDriver::Run(const KillTrial& trial) {
-    const double window = trial.way == KillWay::Signal ? SignalWindowMs() : 0.0;
+    const DelayWindow window = trial.way == KillWay::Signal ? SignalWindow(trial.scene) : DelayWindow{};
     std::mt19937_64 rng(trial.seed);
     std::unique_ptr<HeadlessMatch> h;
     std::unique_ptr<SeededRandom> random;
@@ -443,31 +515,18 @@ KillTrialResult CloseKillDriver::Run(const KillTrial& trial) {
     const double r = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
     seam.fraction = r < 0.15 ? 0.0 : r < 0.3 ? 1.0 : (r - 0.3) / 0.7;
     if (trial.killWrite >= 0) seam = {trial.killWrite, trial.killShare};
-    const double delayMs = std::uniform_real_distribution<double>(0.0, window)(rng);
+    const double delayMs = std::uniform_real_distribution<double>(window.fromMs, window.toMs)(rng);
 
-    const pid_t pid = ::fork();
-    if (pid < 0) return Verdict(KillOutcome::SetupFailed, "no fork");
-    if (pid == 0) {
-        // The program starts as both programs do, and the user leaves (or ends) the match.
-        ChooseDataHome(stage->folders.Root(), stage->folders.Root() / "no-bundled-data", {});
-        SetFileWriterForTesting(trial.way == KillWay::WriterSeam ? KillingWriter(seam) : FileWriter(SlowWriter));
-        if (atEnd) h->game.CloseScoreSheet();
-        else h->game.RequestClose();
-        ::_exit(atEnd ? (h->table.startupShown ? 0 : 3) : (h->table.quit ? 0 : 3));
-    }
-    if (trial.way == KillWay::Signal) {
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(delayMs));
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-    if (!killed && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        return Verdict(KillOutcome::SetupFailed, "the unkilled work failed (status " + std::to_string(status) + ")");
+    const WorkRun run = trial.way == KillWay::WriterSeam ? DoWork(*stage, *h, KillingWriter(seam), -1.0)
+                                                         : DoWork(*stage, *h, SlowWriter, delayMs);
+    if (run.status < 0) return Verdict(KillOutcome::SetupFailed, "no fork");
+    const bool killed = WIFSIGNALED(run.status) && WTERMSIG(run.status) == SIGKILL;
+    if (!killed && !(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)) {
+        return Verdict(KillOutcome::SetupFailed, "the unkilled work failed (status " + std::to_string(run.status) + ")");
     }
 
-    KillTrialResult result = InProcess([&] { return StartAsTheUser(*stage); });
-    result.killed = killed;
+    KillTrialResult result = InProcess([&] { return StartAsTheUser(*stage, run.finished); });
+    result.killed = !run.finished;
     return result;
 }
 

@@ -13,6 +13,9 @@
 //     or the killed one's own saved match when that was complete;
 //   - the choice of opponents for a new match, the player's placings as the last complete write of
 //     the player file holds them;
+// and when the child finished its work before the kill could land, only the state that work made
+// counts: a finished close resumes its own saved match, a finished match end offers a new match with
+// the new placings. Only work that was cut short may leave the state before it.
 // and anything else is a fault: a player who cannot go on (lock-out), a start that dies, a resumed
 // match that no close wrote (a damaged file read as good), a new match where a saved one must be
 // resumed, placings lost, or a temporary file left after the start.
@@ -51,10 +54,11 @@ enum class KillOutcome {
     DamagedAsGood,   // a resumed match that no close wrote whole
     MatchLost,       // a new match offered where a saved match must be resumed
     PlacingsLost,    // a new match whose placings no complete write of the player file held
+    WorkLost,        // finished work whose result the start does not show (the state before it)
     TemporaryLeft,   // a temporary file of a write is still there after the start
     SetupFailed,     // the trial could not be prepared (the folder or the disk, not the game)
 };
-inline constexpr int kKillOutcomes = 11;
+inline constexpr int kKillOutcomes = 12;
 
 const char* Name(KillScene scene);
 const char* Name(KillWay way);
@@ -75,7 +79,7 @@ struct KillTrial {
 
 struct KillTrialResult {
     KillOutcome outcome = KillOutcome::SetupFailed;
-    bool killed = false;  // the child died by the kill (else it finished its writes)
+    bool killed = false;  // the child died before its work was done (else it finished it)
     std::string detail;   // for a fault: what was found
 };
 
@@ -86,13 +90,19 @@ public:
 
     KillTrialResult Run(const KillTrial& trial);
 
-    // A little more than the median time a child takes to do its whole work with the slowed
-    // writer, measured on first use of KillWay::Signal; the delays of the kills are drawn up to it.
-    double SignalWindowMs();
+    // When, from its fork, a child begins the work of `scene` with the slowed writer and when it
+    // has done it: medians of a few unkilled runs, measured on first use. The delays of the SIGKILLs
+    // of that scene are drawn between them, so that most land while the work is going on. Each
+    // scene has its own: a match end writes one file, a close two.
+    struct DelayWindow {
+        double fromMs = 0.0;
+        double toMs = 0.0;
+    };
+    DelayWindow SignalWindow(KillScene scene);
 
 private:
     std::filesystem::path work_;
-    double signalWindowMs_ = 0.0;
+    std::array<DelayWindow, kKillScenes> signalWindows_{};
 };
 
 // The trial of number `index` in a soak seeded with `seed`: scenes and ways in turn, the seed mixed.

@@ -64,21 +64,22 @@ EnemyData Opponent(std::size_t seat) {
 // The temporaries of writes in the data folder and its four folders.
 std::vector<fs::path> Temporaries(const DataFolders& folders) {
     std::vector<fs::path> found;
-    for (const fs::path& folder :
-         {folders.Root(), folders.Enemy(), folders.Players(), folders.Games(), folders.Pictures()}) {
+    const auto add = [&](const fs::path& folder) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             if (IsTemporaryFileName(it->path().filename().string())) found.push_back(it->path());
-    }
+    };
+    add(folders.Root());
+    for (const fs::path& folder : folders.All()) add(folder);
     return found;
 }
 
-// Whether the start-up screen's list of players shows `name`: a regular file of dobondata that is
-// no temporary.
+// Whether the start-up screen's list of players shows `name`, by the filter the list fills with.
 bool PlayerListed(const DataFolders& folders, const std::string& name) {
     std::error_code ec;
-    const fs::path path = folders.Players() / name;
-    return !IsTemporaryFileName(name) && fs::is_regular_file(fs::symlink_status(path, ec));
+    for (fs::directory_iterator it(folders.Players(), ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename() == name && IsListedFile(*it)) return true;
+    return false;
 }
 
 // Everything a trial knows before the kill; the child and the start-up process are forked from it.
@@ -329,8 +330,8 @@ std::optional<Stage> PrepareOnce(const fs::path& root, const KillTrial& trial, s
     Stage stage;
     stage.scene = trial.scene;
     stage.folders = DataFolders(root);
-    for (const fs::path& folder : {root, stage.folders.Enemy(), stage.folders.Players(), stage.folders.Games(),
-                                   stage.folders.Pictures()}) {
+    if (!CreateFolderDurably(root, why)) return std::nullopt;
+    for (const fs::path& folder : stage.folders.All()) {
         if (!CreateFolderDurably(folder, why)) return std::nullopt;
     }
     std::array<EnemyData, 3> opponents;

@@ -342,11 +342,7 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
     }
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (IsTemporaryFileName(name)) continue;
-        names.push_back(std::move(name));
+        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
     }
     if (ec) {
         out.error = "cannot list the folder " + folder.string() + ": " + ec.message();

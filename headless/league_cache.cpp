@@ -111,10 +111,7 @@ std::optional<std::set<std::string>> OpponentFiles(const std::filesystem::path& 
     if (ec) return std::nullopt;
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) return std::nullopt;
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (!IsTemporaryFileName(name)) names.insert(std::move(name));
+        if (IsListedFile(*it)) names.insert(it->path().filename().string());
     }
     return names;
 }

@@ -68,11 +68,7 @@ std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        std::string name = it->path().filename().string();
-        if (IsTemporaryFileName(name)) continue;
-        names.push_back(std::move(name));
+        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
     }
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int folded = widgets::FileNameText(a).compare(widgets::FileNameText(b), Qt::CaseInsensitive);

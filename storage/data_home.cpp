@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "storage/file_io.h"
+#include "storage/files.h"
 
 namespace pelmora {
 namespace fs = std::filesystem;
@@ -113,8 +114,7 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
     bool copiedAll = true;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        const std::string name = it->path().filename().string();
-        if (IsTemporaryFileName(name) || !it->is_regular_file(ec)) continue;
+        if (!IsListedFile(*it)) continue;
         const fs::path to = target / it->path().filename();
         struct stat existing {};
         if (::lstat(to.c_str(), &existing) == 0) continue;  // the user's own file (or link) stays
@@ -131,7 +131,7 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
 
 void RemoveLeftovers(const fs::path& dataFolder) {
     RemoveLeftoverTemporaries(dataFolder);
-    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) RemoveLeftoverTemporaries(dataFolder / sub);
+    for (const fs::path& folder : DataFolders(dataFolder).All()) RemoveLeftoverTemporaries(folder);
 }
 
 DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, const DataHomeEnvironment& environment) {
@@ -149,8 +149,7 @@ DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, 
         return home;
     }
     home.folder = *user;
-    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) {
-        const fs::path folder = *user / sub;
+    for (const fs::path& folder : DataFolders(*user).All()) {
         if (!CreateFolderDurably(folder, &home.error) || !Writable(folder, &home.error)) {
             RemoveLeftovers(home.folder);
             return home;

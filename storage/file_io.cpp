@@ -173,6 +173,11 @@ std::optional<int> TemporaryFileWriter(std::string_view name) {
 
 bool IsTemporaryFileName(std::string_view name) { return TemporaryFileWriter(name).has_value(); }
 
+bool IsListedFile(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_regular_file(ec) && !IsTemporaryFileName(entry.path().filename().native());
+}
+
 int RemoveLeftoverTemporaries(const fs::path& folder) {
     std::vector<std::pair<fs::path, int>> candidates;
     std::error_code ec;

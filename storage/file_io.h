@@ -71,6 +71,11 @@ std::optional<int> TemporaryFileWriter(std::string_view name);
 // them.
 bool IsTemporaryFileName(std::string_view name);
 
+// Whether a list of a data folder's files shows `entry`: a regular file, or a link to one, that is
+// no temporary file of a write. Every list of the data folders (the start-up screen's, the editor's,
+// a league's, the seeding of the per-user data) asks this one function.
+bool IsListedFile(const std::filesystem::directory_entry& entry);
+
 // Removes from `folder` (not below it) the temporary files of writes that were killed: a regular
 // file whose name is one of this program's temporary names, whose writer process no longer exists
 // and which no process holds locked. Nothing else is touched. Returns the number removed.

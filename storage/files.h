@@ -4,6 +4,7 @@
 // that tells their failure (storage/result.h); the callers show it.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -22,6 +23,8 @@ public:
     std::filesystem::path Players() const { return root_ / "dobondata"; }  // player files
     std::filesystem::path Games() const { return root_ / "GameData"; }     // saved matches
     std::filesystem::path Pictures() const { return root_ / "p"; }         // face pictures
+    // The four of them: every operation on all data folders takes them from here.
+    std::array<std::filesystem::path, 4> All() const { return {Enemy(), Pictures(), Players(), Games()}; }
 
 private:
     std::filesystem::path root_;

@@ -235,8 +235,7 @@ std::vector<std::string> Listed(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file() && !IsTemporaryFileName(name)) names.push_back(name);
+        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
     }
     return names;
 }
@@ -244,11 +243,13 @@ std::vector<std::string> Listed(const fs::path& folder) {
 // The temporaries of writes in the data folder and its four folders.
 std::vector<std::string> Temporaries(const fs::path& data) {
     std::vector<std::string> found;
-    for (const fs::path& folder : {data, data / "enemy", data / "p", data / "dobondata", data / "GameData"}) {
+    const auto add = [&](const fs::path& folder) {
         std::error_code ec;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             if (IsTemporaryFileName(it->path().filename().string())) found.push_back(it->path().string());
-    }
+    };
+    add(data);
+    for (const fs::path& folder : DataFolders(data).All()) add(folder);
     return found;
 }
 

@@ -75,7 +75,9 @@ void Game::RunTurns() {
         if (CheckQuit(QuitRequested)) return;
         if (m.PendingDraw > 0) {
             view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
-            if (!view_.EnableTwos(m.Player.Hand)) {
+            const std::vector<int> twos = TwoSlots(m.Player.Hand);
+            view_.EnableTwos(twos);
+            if (twos.empty()) {
                 // No 2 to answer with: the cards are taken and the turn passes at once.
                 TakePendingDraw(kHumanSeat);
                 PassTurn();

@@ -43,6 +43,13 @@ const std::string& SuitName(int suit) {
     return suit >= 0 && suit < 4 ? LoadText(kTextSuitSpade + suit) : kNone;
 }
 
+std::vector<int> TwoSlots(const CardStack& hand) {
+    std::vector<int> slots;
+    for (int k = 1; k <= ShownSlots(hand.Size()); ++k)
+        if (hand.Cards(k).Rank == kTwo) slots.push_back(k);
+    return slots;
+}
+
 void ApplyCardEffect(MatchData& match, TwoDraw two) {
     switch (match.Top.Rank) {
         case kAce: match.PlayAgain = kTrue; break;

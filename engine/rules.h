@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "records/card.h"
 #include "records/card_stack.h"
@@ -25,6 +26,11 @@ inline bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(h
 
 // The name of suit 0..3 as SetSuit returns it; empty for any other value.
 const std::string& SuitName(int suit);
+
+// The slots (1-based) of the human's hand whose card is a 2, among the shown slots only (the first
+// 20): the cards that may answer a pending draw, and so the only buttons it leaves enabled. None
+// means the cards owed are taken at once.
+std::vector<int> TwoSlots(const CardStack& hand);
 
 // The number of cards seat 0..3 holds (3 is the human); 0 for any other seat.
 inline int HandCountOf(const MatchData& match, int seat) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "records/records.h"
 
@@ -58,8 +59,9 @@ public:
     // on = -1 enables, 0 disables "カード" and the card buttons of slots 0..handCount-1; any other
     // value does nothing.
     virtual void EnablePlayer(std::int16_t on, int handCount) = 0;
-    // Enables the human's card buttons that hold a 2; true if there is one. Disables nothing.
-    virtual bool EnableTwos(const CardStack& hand) = 0;
+    // A pending draw on the human's turn: enables the human's card buttons of these hand slots
+    // (1-based; TwoSlots decides them), none when the list is empty. Disables nothing.
+    virtual void EnableTwos(const std::vector<int>& handSlots) = 0;
     // Loads the opponent's face picture into face box `box`; any failure is ignored.
     virtual void ShowFace(int box, const EnemyData& opponent) = 0;
 

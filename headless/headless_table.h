@@ -29,8 +29,7 @@ public:
     void HideTurnMark(int) override {}
     void SetSysMsg(std::string_view) override {}
     void EnablePlayer(std::int16_t, int) override {}
-    // As the window does: true when one of the shown card slots (the first 20) holds a 2.
-    bool EnableTwos(const CardStack& hand) override;
+    void EnableTwos(const std::vector<int>&) override {}
     void ShowFace(int, const EnemyData&) override {}
     void SetSerifu(std::string_view) override {}
     void SetHandTotal(std::string_view) override {}

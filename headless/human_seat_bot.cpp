@@ -5,12 +5,6 @@
 
 namespace pelmora::headless {
 
-bool HeadlessTable::EnableTwos(const CardStack& hand) {
-    for (int k = 1; k <= ShownSlots(hand.Size()); ++k)
-        if (hand.Cards(k).Rank == kTwo) return true;
-    return false;
-}
-
 void BotPause::Wait(int milliseconds) {
     if (onWait) onWait(milliseconds);
     if (bot_) bot_->InPause();
@@ -36,8 +30,8 @@ bool HumanSeatBot::Act() {
     if (m.PendingDraw > 0) {
         // The turn loop has already taken the cards when no 2 was shown: only the 2s take clicks.
         // On a 2 every 2 fits; a damaged match may put another card under the pending draw.
-        for (int k = 1; k <= ShownSlots(hand.Size()); ++k) {
-            if (hand.Cards(k).Rank != kTwo || !game_.CanPlay(hand.Cards(k))) continue;
+        for (const int k : TwoSlots(hand)) {
+            if (!game_.CanPlay(hand.Cards(k))) continue;
             game_.PlayerPlay(k);
             return true;
         }

@@ -125,7 +125,9 @@ void Screens::SetSysMsg(std::string_view text) {
 void Screens::EnablePlayer(std::int16_t on, int handCount) {
     if (table_) table_->EnablePlayer(on, handCount);
 }
-bool Screens::EnableTwos(const CardStack& hand) { return table_ ? table_->EnableTwos(hand) : false; }
+void Screens::EnableTwos(const std::vector<int>& handSlots) {
+    if (table_) table_->EnableTwos(handSlots);
+}
 void Screens::ShowFace(int box, const EnemyData& opponent) {
     if (table_) table_->ShowFace(box, opponent);
 }

@@ -459,17 +459,15 @@ void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
     if (enable) FocusFirstCard();
 }
 
-bool TableWindow::EnableTwos(const CardStack& hand) {
+void TableWindow::EnableTwos(const std::vector<int>& handSlots) {
     bool any = false;
-    const int n = ShownSlots(hand.Size());
-    for (int k = 1; k <= n; ++k) {
-        if (hand.Cards(k).Rank != kTwo) continue;
+    for (const int k : handSlots) {
+        if (k < 1 || k > kHandLimit) continue;
         Command4[static_cast<std::size_t>(k - 1)]->setEnabled(true);
         any = true;
     }
     // A pending draw to answer: the keys start on the first 2.
     if (any) FocusFirstCard();
-    return any;
 }
 
 void TableWindow::ShowFace(int box, const EnemyData& opponent) {

@@ -56,7 +56,7 @@ public:
     void HideTurnMark(int seat);
     void SetSysMsg(std::string_view text);
     void EnablePlayer(std::int16_t on, int handCount);
-    bool EnableTwos(const CardStack& hand);
+    void EnableTwos(const std::vector<int>& handSlots);
     void ShowFace(int box, const EnemyData& opponent);
 
     void SetSerifu(std::string_view text);

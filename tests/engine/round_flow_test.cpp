@@ -114,11 +114,12 @@ TEST_F(RoundFlowTest, APendingDrawWithoutATwoIsTakenAndTheTurnPassesAtOnce) {
 
     EXPECT_EQ(m.Player.Hand, Pile({"H4", "D6", "H3", "H4"}));
     EXPECT_EQ(m.PendingDraw, 0);
-    const int twos = rig.view.Find("EnableTwos false");
+    const int twos = rig.view.Find("EnableTwos");
     const int shown = rig.view.Find("ShowPlayerHand H4 D6 H3 H4");
     const int total = rig.view.Find("SetHandTotal 17");
     const int nextOpponent = rig.view.Find("ShowTurnMark 0");
     ASSERT_GE(twos, 0);
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos)], "EnableTwos") << "no button enabled";
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer 0 2");
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos + 1)], "SetSysMsg ");
     EXPECT_LT(twos, shown);
@@ -145,7 +146,7 @@ TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
         "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
         "ShowPlayerHand D5 H2", "ShowTopCard C2", "ClearPreviousCard", "ShowTable",
         // The human's turn: only the 2s take clicks, "カード" stays off.
-        "SetHandTotal 7", "EnablePlayer 0 2", "EnableTwos true", "EnableDobon false",
+        "SetHandTotal 7", "EnablePlayer 0 2", "EnableTwos 2", "EnableDobon false",
         "SetSysMsg あなたの番です", "SetSerifu "};
     EXPECT_EQ(rig.view.calls, expected);
 }

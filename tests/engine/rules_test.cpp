@@ -237,6 +237,35 @@ TEST(CanDobonTest, TheHandMustAddUpToTheRankOnTheTable) {
     EXPECT_FALSE(rig.game.CanDobon(CardStack{})) << "an empty hand adds up to 0, which no rank is";
 }
 
+// The buttons a pending draw leaves the human: the shown slots that hold a 2, and no others.
+struct TwoSlotsCase {
+    const char* what;
+    CardStack hand;
+    std::vector<int> slots;
+};
+
+void PrintTo(const TwoSlotsCase& c, std::ostream* os) { *os << c.what; }
+
+class TwoSlotsTest : public ::testing::TestWithParam<TwoSlotsCase> {};
+
+TEST_P(TwoSlotsTest, AreTheShownSlotsHoldingATwo) { EXPECT_EQ(TwoSlots(GetParam().hand), GetParam().slots); }
+
+CardStack TwentyOneCards(const char* last) {
+    CardStack hand;
+    for (int k = 0; k < 20; ++k) PushCard(hand, C(k % 2 == 0 ? "H9" : "S2"));
+    PushCard(hand, C(last));
+    return hand;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hands, TwoSlotsTest,
+    ::testing::Values(TwoSlotsCase{"none", Pile({"S3", "H9"}), {}}, TwoSlotsCase{"empty", CardStack{}, {}},
+                      TwoSlotsCase{"every suit", Pile({"S2", "H9", "D2", "C2", "H2"}), {1, 3, 4, 5}},
+                      // A damaged hand of 21 cards: the 21st has no button.
+                      TwoSlotsCase{"beyond the twentieth slot", TwentyOneCards("D2"),
+                                   {2, 4, 6, 8, 10, 12, 14, 16, 18, 20}}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
 struct SuitCase {
     int suit;
     const char* name;

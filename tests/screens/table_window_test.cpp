@@ -159,13 +159,13 @@ private slots:
         QVERIFY(t->Command4[3]->isEnabled());  // a hidden slot keeps its state
         t->EnablePlayer(1, 3);                  // neither true nor false: nothing happens
         QVERIFY(!t->Command4[0]->isEnabled());
-        QVERIFY(t->EnableTwos(Pile({"S2", "H9", "D2"})));
+        t->EnableTwos({1, 3});
         QVERIFY(t->Command4[0]->isEnabled());
         QVERIFY(!t->Command4[1]->isEnabled());
         QVERIFY(t->Command4[2]->isEnabled());
         QVERIFY(!t->cmdcard->isEnabled());
         t->EnablePlayer(kFalse, 3);
-        QVERIFY(!t->EnableTwos(Pile({"S3", "H9"})));
+        t->EnableTwos({});
         QVERIFY(!t->Command4[0]->isEnabled());
     }
 

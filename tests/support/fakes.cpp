@@ -83,11 +83,10 @@ void RecordingView::SetSysMsg(std::string_view text) {
 void RecordingView::EnablePlayer(std::int16_t on, int handCount) {
     calls.push_back("EnablePlayer " + std::to_string(on) + " " + std::to_string(handCount));
 }
-bool RecordingView::EnableTwos(const CardStack& hand) {
-    bool any = false;
-    for (int k = 1; k <= hand.Size(); ++k) any = any || hand.Cards(k).Rank == 2;
-    calls.push_back(std::string("EnableTwos ") + (any ? "true" : "false"));
-    return any;
+void RecordingView::EnableTwos(const std::vector<int>& handSlots) {
+    std::string call = "EnableTwos";
+    for (const int k : handSlots) call += " " + std::to_string(k);
+    calls.push_back(call);
 }
 void RecordingView::ShowFace(int box, const EnemyData& opponent) {
     calls.push_back("ShowFace " + std::to_string(box) + " " + opponent.FaceFile);

@@ -87,7 +87,7 @@ public:
     void HideTurnMark(int seat) override;
     void SetSysMsg(std::string_view text) override;
     void EnablePlayer(std::int16_t on, int handCount) override;
-    bool EnableTwos(const CardStack& hand) override;
+    void EnableTwos(const std::vector<int>& handSlots) override;
     void ShowFace(int box, const EnemyData& opponent) override;
     void SetSerifu(std::string_view text) override;
     void SetHandTotal(std::string_view text) override;

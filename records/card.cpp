@@ -13,10 +13,10 @@ struct SuitInfo {
 };
 
 constexpr std::array<SuitInfo, 4> kSuits{{
-    {CardMark::Short("S"), 0},
-    {CardMark::Short("C"), 65280},
-    {CardMark::Short("H"), 255},
-    {CardMark::Short("D"), 65535},
+    {CardMark::Short("S"), SuitColorOf(0)},
+    {CardMark::Short("C"), SuitColorOf(1)},
+    {CardMark::Short("H"), SuitColorOf(2)},
+    {CardMark::Short("D"), SuitColorOf(3)},
 }};
 
 // Face colour by rank 1..13: the ranks with an effect in play have their own colour.
@@ -43,10 +43,6 @@ CardMark RankMarkOf(int rank) {
 }
 
 }  // namespace
-
-std::int32_t SuitColorOf(int suit) {
-    return suit >= 0 && suit < 4 ? kSuits[static_cast<std::size_t>(suit)].color : 0;
-}
 
 Card NewCard(int number) {
     Card card;

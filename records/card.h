@@ -54,6 +54,9 @@ static_assert(std::is_trivially_copyable_v<Card> && sizeof(Card) == 32);
 Card NewCard(int number);
 
 // The suit colour of suit 0..3 (black, green, red, yellow); 0 for any other value.
-std::int32_t SuitColorOf(int suit);
+inline constexpr std::int32_t SuitColorOf(int suit) {
+    constexpr std::int32_t kColors[4] = {0, 65280, 255, 65535};
+    return suit >= 0 && suit < 4 ? kColors[suit] : 0;
+}
 
 }  // namespace pelmora

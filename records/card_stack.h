@@ -40,7 +40,12 @@ void BuildDeck(CardStack& pile);
 void Shuffle(CardStack& pile, Random& random);
 
 // Appends a copy of the card. A full pile (52 cards) takes nothing.
-void PushCard(CardStack& pile, const Card& card);
+inline void PushCard(CardStack& pile, const Card& card) {
+    const int count = pile.Size();
+    if (count >= kPileSlots) return;
+    pile.Cards(count + 1) = card;
+    pile.Count = static_cast<std::int16_t>(count + 1);
+}
 
 // Removes the card at index (1..Count); the cards behind it move down, freed slots become blank.
 // An index outside 1..Count changes nothing.
@@ -57,8 +62,13 @@ void MoveAllCards(CardStack& from, CardStack& to);
 
 // The sum of the ranks of the pile's cards; 0 for an empty pile.
 inline std::int16_t HandSum(const CardStack& pile) {
+    // Four slots a round, those past the pile's cards counted as 0: the loop ends after fewer rounds,
+    // and so is less often mispredicted at its end. 52 slots are thirteen whole rounds.
+    const int n = pile.Size();
     int sum = 0;
-    for (int k = 1; k <= pile.Size(); ++k) sum += pile.Cards(k).Rank;
+    for (int k = 0; k < n; k += 4) {
+        for (int j = k; j < k + 4; ++j) sum += pile.Slots[static_cast<std::size_t>(j)].Rank & -static_cast<int>(j < n);
+    }
     return static_cast<std::int16_t>(sum);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 
 #include "records/card_stack.h"
 #include "support/fakes.h"
@@ -126,6 +128,37 @@ TEST_P(ShuffleTopValueTest, AValueThatRoundsToOnePicksTheLastSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PileSizes, ShuffleTopValueTest, ::testing::Values(1, 2, 7, 51, 52));
+
+// The shuffle as the rule reads: pick slot Int(Count * r + 1) of what is left, push it onto a new
+// pile, remove it from the old one, until nothing is left.
+CardStack ShuffleByTheRule(CardStack pile, const std::vector<double>& values) {
+    CardStack shuffled;
+    std::size_t next = 0;
+    while (pile.Size() > 0) {
+        const float r = static_cast<float>(values[next++]);
+        const int i = std::clamp(static_cast<int>(static_cast<float>(pile.Size()) * r + 1.0f), 1, pile.Size());
+        PushCard(shuffled, pile.Cards(i));
+        RemoveCard(pile, i);
+    }
+    return shuffled;
+}
+
+TEST(CardStackTest, ShuffleAgreesWithTheRuleOnRandomPilesAndValues) {
+    std::mt19937_64 random(52);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 1 + round % 52;
+        CardStack pile;
+        for (int k = 1; k <= n; ++k) PushCard(pile, NewCard(1 + static_cast<int>(random() % 52)));
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (double& v : values) v = round % 7 == 0 ? 1.0 - 1e-9 : uniform(random);
+        ScriptedRandom scripted;
+        for (const double v : values) scripted.Add(v);
+        const CardStack expected = ShuffleByTheRule(pile, values);
+        Shuffle(pile, scripted);
+        ASSERT_EQ(pile, expected) << "round " << round;
+    }
+}
 
 struct RemoveFirstCase {
     int cards;     // cards pushed into the pile

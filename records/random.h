@@ -16,14 +16,17 @@ public:
     virtual void NextMany(double* out, int n) {
         for (int i = 0; i < n; ++i) out[i] = Next();
     }
+    // A whole number 0..n-1 from the next value r: Int(n * r). A source may work it out another way,
+    // as long as the number is always the one this gives.
+    virtual int Below(int n) { return BelowOf(n, Next()); }
+
+    // Int(n * r) held to 0..n-1: a value outside [0, 1) from a source that breaks its promise still
+    // picks a choice.
+    static int BelowOf(int n, double r) { return std::clamp(static_cast<int>(n * r), 0, n - 1); }
 };
 
 // A whole number 0..n-1 from one value: Int(n * r).
-inline int PickBelow(Random& random, int n) {
-    // A value outside [0, 1) from a source that breaks its promise still picks a choice.
-    const int value = static_cast<int>(n * random.Next());
-    return std::clamp(value, 0, n - 1);
-}
+inline int PickBelow(Random& random, int n) { return random.Below(n); }
 // A roll: a whole number 1..100, each equally likely.
 inline int Roll(Random& random) { return PickBelow(random, 100) + 1; }
 
@@ -62,14 +65,39 @@ public:
     void NextMany(double* out, int n) override {
         for (int i = 0; i < n; ++i) out[i] = Scaled(engine_());
     }
+    int Below(int n) override { return BelowOfBits(n, engine_()); }
 
-private:
+    // The value the generator makes of 64 bits.
     static double Scaled(std::uint64_t bits) {
         constexpr double kBelowOne = 1.0 - 0x1p-53;  // the largest double below 1
-        const double r = static_cast<double>(bits) * 0x1p-64;
+        // bits * 2^-64 rounded once to the nearest double, as converting the 64 bits and scaling
+        // them rounds: the two halves are exact, and so is their sum until its one rounding. Done
+        // this way the conversion has no branch on the top bit, which is set half of the time.
+        const double r = static_cast<double>(static_cast<std::uint32_t>(bits >> 32)) * 0x1p-32 +
+                         static_cast<double>(static_cast<std::uint32_t>(bits)) * 0x1p-64;
         return r < 1.0 ? r : kBelowOne;
     }
 
+    // BelowOf(n, Scaled(bits)), most often worked out in whole numbers: n * bits / 2^64 has the
+    // whole part `whole` and the fraction part / 2^64. The double computation rounds twice, each
+    // time by at most 2^-53 of the value, so for n up to 1024 it misses n * bits / 2^64 by less than
+    // 2^-42; a fraction at least 2^-40 away from 0 and from 1 thus leaves its whole part unchanged.
+    // Only closer to a whole number, once in about 2^23 values, is the double computation asked.
+    static int BelowOfBits(int n, std::uint64_t bits) {
+        constexpr std::uint64_t kMargin = std::uint64_t{1} << 24;  // 2^-40 of 2^64
+        if (n >= 1 && n <= 1024) {
+            const auto count = static_cast<std::uint64_t>(n);
+            const std::uint64_t high = count * (bits >> 32);              // below 2^42
+            const std::uint64_t low = count * (bits & 0xFFFFFFFFull);     // below 2^42
+            const std::uint64_t middle = high + (low >> 32);
+            const std::uint64_t whole = middle >> 32;
+            const std::uint64_t part = (middle << 32) | (low & 0xFFFFFFFFull);
+            if (part - kMargin <= ~std::uint64_t{0} - 2 * kMargin) return static_cast<int>(whole);
+        }
+        return BelowOf(n, Scaled(bits));
+    }
+
+private:
     Mt19937_64 engine_;
 };
 

@@ -2,6 +2,7 @@
 // so that a seed keeps playing the same matches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -35,9 +36,46 @@ TEST_P(GeneratorTest, GivesTheStandardUniformValuesOneByOneAndInBulk) {
     }
 }
 
+TEST_P(GeneratorTest, PicksAsTheirValuesPickForEveryNumberOfChoices) {
+    for (const int n : {1, 2, 3, 4, 13, 100, 1000, 1024, 1025, 100000}) {
+        SeededRandom picks(GetParam());
+        SeededRandom values(GetParam());
+        for (int i = 0; i < 20000; ++i) {
+            ASSERT_EQ(picks.Below(n), Random::BelowOf(n, values.Next())) << "n " << n << ", value " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GeneratorTest,
                          ::testing::Values(0u, 1u, 2024u, 5489u, 0x9E3779B97F4A7C15ull,
                                            std::numeric_limits<std::uint64_t>::max()));
+
+// The bits that lie closest to a change of the pick, where the whole-number reckoning hands over to
+// the double computation, and the bits that round up to 1.
+TEST(GeneratorTest, PicksAtTheEdgesBetweenChoicesAreThoseOfTheValues) {
+    const auto check = [](int n, std::uint64_t bits) {
+        ASSERT_EQ(SeededRandom::BelowOfBits(n, bits), Random::BelowOf(n, SeededRandom::Scaled(bits)))
+            << "n " << n << ", bits " << bits;
+    };
+    for (const int n : {2, 3, 7, 100, 1024}) {
+        // 2^64 = n * whole + rest + 1.
+        const std::uint64_t count = static_cast<std::uint64_t>(n);
+        const std::uint64_t whole = ~std::uint64_t{0} / count;
+        const std::uint64_t rest = ~std::uint64_t{0} % count;
+        for (std::uint64_t k = 0; k < count; ++k) {
+            // The first bits whose pick is k: k * 2^64 / n, rounded up.
+            const std::uint64_t edge = k * whole + (k * (rest + 1) + count - 1) / count;
+            const auto near = [&](std::int64_t d) {
+                if (d < 0 && edge < static_cast<std::uint64_t>(-d)) return;
+                check(n, edge + static_cast<std::uint64_t>(d));
+            };
+            for (std::int64_t d = -(std::int64_t{1} << 26); d <= (std::int64_t{1} << 26); d += 4099) near(d);
+            for (std::int64_t d = -3; d <= 3; ++d) near(d);
+        }
+        for (std::uint64_t below = 0; below < 5000; ++below) check(n, ~std::uint64_t{0} - below);
+    }
+    EXPECT_EQ(SeededRandom::Scaled(~std::uint64_t{0}), std::nextafter(1.0, 0.0));
+}
 
 }  // namespace
 }  // namespace pelmora

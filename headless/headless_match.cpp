@@ -52,7 +52,7 @@ DriveResult Drive(HeadlessMatch& h, long maxActions, bool closeSheets, Done done
 
 }  // namespace
 
-DataFolders NoDataFolders() { return DataFolders("/dev/null"); }
+DataFolders NoDataFolders() { return DataFolders::None(); }
 
 HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
     : game(table, dialogs, random, pause, std::move(folders), [] { return kHeadlessDate; }), bot(game, table.Sight()) {
@@ -62,7 +62,8 @@ HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
 void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human) {
     MatchData& m = h.game.Match;
     for (std::size_t seat = 0; seat < opponents.size(); ++seat) m.Enemies[seat] = opponents[seat];
-    m.Player = PlayerData{};
+    static const PlayerData kBlank;  // copied, so that the texts keep their storage
+    m.Player = kBlank;
     m.Player.Name = human.Name;
     h.bot.SetPersonality(human);
 }

@@ -15,10 +15,10 @@
 
 namespace pelmora::headless {
 
-// The program folder of a headless game: "/dev/null", below which no folder can exist. The match
-// end writes the player file and deletes the saved match; here the write fails at its first open
-// (reported to the silent message boxes) and the saved match is never found, so a simulated match
-// touches no file, syncs nothing to disk and leaves nothing to clean up, whatever stops the run.
+// The data folders of a headless game: none (DataFolders::None). The match end writes the player
+// file and deletes the saved match; here the write fails at once (reported to the silent message
+// boxes) and so nothing is deleted: a simulated match asks nothing of the file system, syncs nothing
+// to disk and leaves nothing to clean up, whatever stops the run.
 DataFolders NoDataFolders();
 
 // The clock of a headless game: a fixed date, so that nothing depends on when a run happens.

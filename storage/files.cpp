@@ -43,22 +43,22 @@ bool IsPlainName(const std::string& name) {
 
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name) {
     std::optional<PlayerData> player;
-    if (IsPlainName(name)) player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
+    if (!folders.IsNone() && IsPlainName(name)) {
+        player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
+    }
     if (!player) return FileError{kTextCannotRead};
     return std::move(*player);
 }
 
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
-    // No file can be written into a players' folder that is not there (a headless game has none):
-    // the record is then not encoded for nothing, and the failure is the same.
-    std::error_code ec;
     std::optional<Bytes> bytes;
-    if (IsPlainName(player.Name) && fs::is_directory(folders.Players(), ec)) bytes = EncodePlayer(player);
+    if (!folders.IsNone() && IsPlainName(player.Name)) bytes = EncodePlayer(player);
     if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return {};
     return FileError{kTextCannotCreate};
 }
 
 Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now) {
+    if (folders.IsNone()) return FileError{kTextCannotCreate};
     // A name that is no plain name names no file here: it is refused below with text 901.
     if (IsPlainName(name) && EntryExists(folders.Players() / name)) return FileError{kTextPlayerExists};
 
@@ -78,21 +78,25 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
 
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
     std::optional<EnemyData> enemy;
-    if (IsPlainName(name)) enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
+    if (!folders.IsNone() && IsPlainName(name)) {
+        enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
+    }
     if (!enemy) return FileError{kTextNoEnemy};
     return std::move(*enemy);
 }
 
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName) {
     std::optional<MatchData> saved;
-    if (IsPlainName(playerName)) saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
+    if (!folders.IsNone() && IsPlainName(playerName)) {
+        saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
+    }
     if (!saved) return FileError{kTextNoGameData};
     return std::move(*saved);
 }
 
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
     std::optional<Bytes> bytes;
-    if (IsPlainName(match.Player.Name)) bytes = EncodeMatch(match);
+    if (!folders.IsNone() && IsPlainName(match.Player.Name)) bytes = EncodeMatch(match);
     if (bytes && EnsureFolder(folders.Games()) && WriteFileAtomically(folders.Games() / match.Player.Name, *bytes)) {
         return {};
     }

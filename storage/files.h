@@ -18,6 +18,15 @@ namespace pelmora {
 class DataFolders {
 public:
     explicit DataFolders(std::filesystem::path programFolder) : root_(std::move(programFolder)) {}
+    // The data folders of a game that keeps no files (a headless match): every read and write of a
+    // record file fails as it fails where the folders are missing, without asking the file system.
+    // Its paths lie below "/dev/null", where no folder can exist.
+    static DataFolders None() {
+        DataFolders none("/dev/null");
+        none.none_ = true;
+        return none;
+    }
+    bool IsNone() const { return none_; }
     const std::filesystem::path& Root() const { return root_; }
     std::filesystem::path Enemy() const { return root_ / "enemy"; }        // opponent files
     std::filesystem::path Players() const { return root_ / "dobondata"; }  // player files
@@ -28,6 +37,7 @@ public:
 
 private:
     std::filesystem::path root_;
+    bool none_ = false;
 };
 
 // A name is used as a file name only when it is a plain name: not empty, no '/', not "." or "..",

@@ -297,6 +297,26 @@ TEST_F(FilesTest, ReadOnlyPlayerFileIsNotReplaced) {
     EXPECT_EQ(Get(folders.Players() / "Bob"), old);
 }
 
+// A game that keeps no files (a headless match): every record file operation fails as it fails
+// where the folders are missing, and none gets as far as writing.
+TEST_F(FilesTest, NoDataFoldersFailEveryReadAndWriteWithTheirTexts) {
+    int writes = 0;
+    SetFileWriterForTesting([&](int, std::span<const std::uint8_t>) {
+        ++writes;
+        return 0;
+    });
+    const DataFolders none = DataFolders::None();
+    EXPECT_TRUE(none.IsNone());
+    EXPECT_FALSE(folders.IsNone());
+    EXPECT_EQ(TextOf(ReadPlayer(none, "Bob")), kTextCannotRead);
+    EXPECT_EQ(TextOf(WritePlayer(none, Player("Bob", kFalse))), kTextCannotCreate);
+    EXPECT_EQ(TextOf(CreatePlayer(none, "Bob", kNow)), kTextCannotCreate);
+    EXPECT_EQ(TextOf(ReadEnemy(none, "kuma")), kTextNoEnemy);
+    EXPECT_EQ(TextOf(ReadGame(none, "Bob")), kTextNoGameData);
+    EXPECT_EQ(TextOf(WriteGame(none, SavedMatch("Bob"))), kTextCannotCreate);
+    EXPECT_EQ(writes, 0);
+}
+
 TEST(PlainNameTest, AcceptsOnlyPlainNames) {
     EXPECT_TRUE(IsPlainName("Bob"));
     EXPECT_TRUE(IsPlainName("太郎"));

@@ -71,12 +71,12 @@ public:
     // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
     // and the hand's card at index on the table.
     void PlayCard(CardStack& hand, int index);
-    bool CanPlay(const Card& card) const;
-    bool CanDobon(const CardStack& hand) const;
+    bool CanPlay(const Card& card) const { return Fits(card, Match.Top); }
+    bool CanDobon(const CardStack& hand) const { return DobonFits(hand, Match.Top); }
     // The seat that moves after `seat`, consuming SkipNext and PlayAgain.
     int NextTurn(int seat);
     // Names the suit after a J: Top takes the suit and its colour; returns the suit's name.
-    std::string SetSuit(int suit);
+    const std::string& SetSuit(int suit);
     // Seat 0..3 takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
     // Returns the number that was owed.
     int TakePendingDraw(int seat);

@@ -119,7 +119,7 @@ void Game::PlayerPlay(int index) {
 
     // Whatever was pending, the human's 2 passes on two cards.
     ApplyCardEffect(m, TwoDraw::kTwoCards);
-    std::string message;
+    std::string_view message;  // a text of the table, which lives as long as the program
     switch (m.Top.Rank) {
         case kAce: message = LoadText(kTextPlayAgain); break;
         case kEight: message = LoadText(kTextReverse); break;

@@ -103,10 +103,6 @@ void Game::PlayCard(CardStack& hand, int index) {
     RemoveCard(hand, index);
 }
 
-bool Game::CanPlay(const Card& card) const { return Fits(card, Match.Top); }
-
-bool Game::CanDobon(const CardStack& hand) const { return DobonFits(hand, Match.Top); }
-
 int Game::NextTurn(int seat) {
     const bool skip = Match.SkipNext != kFalse;
     if (skip) Match.SkipNext = kFalse;
@@ -118,8 +114,8 @@ int Game::NextTurn(int seat) {
     return next;
 }
 
-std::string Game::SetSuit(int suit) {
-    if (suit < 0 || suit > 3) return {};
+const std::string& Game::SetSuit(int suit) {
+    if (suit < 0 || suit > 3) return SuitName(suit);
     Match.Top.Suit = static_cast<std::int16_t>(suit);
     Match.Top.SuitColor = SuitColorOf(suit);
     return SuitName(suit);

@@ -73,7 +73,8 @@ void Game::ScoreRound(int loser, int winner) {
     // A Dobon names two seats; anything else is a round ended by going out.
     const bool dobon = loser >= 0 && loser <= kHumanSeat && winner >= 0 && winner <= kHumanSeat;
 
-    std::array<std::string, 4> names{m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name, m.Player.Name};
+    const std::array<std::string_view, 4> names{m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name,
+                                                m.Player.Name};
 
     // The 2 penalty: two cards per 2 held, for every seat but the caller of a Dobon. The cards drawn
     // for it are not examined.
@@ -208,7 +209,10 @@ void Game::ResetMatch() {
         // A saved match that cannot be deleted is harmless for the same reason.
         if (std::filesystem::exists(saved, ec)) std::filesystem::remove(saved, ec);
     }
-    Match = MatchData{};
+    // Copied from a blank record rather than replaced by a new one: the texts keep their storage,
+    // so seating the next match (the simulator plays thousands) allocates nothing.
+    static const MatchData kBlank;
+    Match = kBlank;
     DobonCalled = kFalse;
 }
 

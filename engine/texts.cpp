@@ -1,6 +1,7 @@
 #include "engine/texts.h"
 
 #include <map>
+#include <vector>
 
 namespace pelmora {
 
@@ -110,8 +111,16 @@ const std::string& LoadText(int number) {
          "・F1：この「遊び方」を開きます。Escで閉じます。\n"},
     };
     static const std::string kNone;
-    const auto it = kTexts.find(number);
-    return it == kTexts.end() ? kNone : it->second;
+    // The round flow looks texts up on every turn: an index by number, made once, answers at once.
+    static const std::vector<const std::string*> kIndex = [] {
+        std::vector<const std::string*> index(static_cast<std::size_t>(kTexts.rbegin()->first) + 1, &kNone);
+        for (const auto& [id, text] : kTexts) {
+            if (id >= 0) index[static_cast<std::size_t>(id)] = &text;
+        }
+        return index;
+    }();
+    return number >= 0 && static_cast<std::size_t>(number) < kIndex.size() ? *kIndex[static_cast<std::size_t>(number)]
+                                                                             : kNone;
 }
 
 std::string LoadText(int number, std::initializer_list<std::string_view> arguments) {

@@ -57,16 +57,20 @@ void SetPreference(int strategy, EnemyData& opponent) {
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
     // One pass over the hand notes, for each rank, the first card of that rank that fits; then the
     // order is walked until it names one of those ranks. A rank listed twice counts at its first
-    // position; a card of a rank outside 1..13 is never chosen.
+    // position; a card of a rank outside 1..13 is never chosen. The pass takes no branch on the
+    // cards (whether a card fits is a coin toss to the processor): a card that does not count is
+    // noted as rank 0, which the walk never asks for.
     std::array<std::int8_t, 14> first{};  // first[r]: the position of the first fitting card of rank r
     std::uint32_t fitting = 0;            // bit r: a card of rank r fits
     for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
-        if (card.Rank < 1 || card.Rank > 13 || !Fits(card, top)) continue;
-        first[static_cast<std::size_t>(card.Rank)] = static_cast<std::int8_t>(j);
-        fitting |= 1u << card.Rank;
+        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
+        const bool counts = (rank - 1u < 13u) & Fits(card, top);
+        const unsigned noted = rank & (0u - static_cast<unsigned>(counts));
+        first[noted] = static_cast<std::int8_t>(j);
+        fitting |= 1u << noted;
     }
-    if (fitting == 0) return 0;
+    if ((fitting >> 1) == 0) return 0;  // nothing fits
     for (const std::int16_t rank : preference) {
         if (rank >= 1 && rank <= 13 && (fitting >> rank & 1u) != 0) return first[static_cast<std::size_t>(rank)];
     }

@@ -16,12 +16,27 @@ namespace {
 
 const std::string& Line(const EnemyData& opponent, int slot) { return opponent.Serifu[static_cast<std::size_t>(slot)]; }
 
-// What an opponent says in its turn: a short text that comes before its speech line (the cards it
-// takes, the card it plays, the suit it names) and the slot of that line. The whole text is built
-// only for a table that shows it.
+// What an opponent says in its turn: one of its speech lines, after a short text that names the
+// cards it takes, the card it plays or the suit it names. The text is built only for a table that
+// shows it.
 struct Speech {
-    std::string before;
+    enum class Before { kNothing, kCount, kCard, kSuit };
+
     int slot = kSerifuDraw1;
+    Before before = Before::kNothing;
+    int value = 0;  // kCount: the cards taken; kSuit: the suit named
+    Card card;      // kCard: the card played
+
+    std::string Text(const EnemyData& self) const {
+        std::string text = self.Name + ":" + "\r\n";
+        switch (before) {
+            case Before::kNothing: break;
+            case Before::kCount: text += std::to_string(value); break;
+            case Before::kCard: text += card.SuitMark + std::to_string(card.Rank); break;
+            case Before::kSuit: text += SuitName(value); break;
+        }
+        return text + Line(self, slot);
+    }
 };
 
 // The first position (1..Count) of a card of rank 2 in the hand, or 0.
@@ -53,11 +68,12 @@ std::optional<Speech> PlayChosenCard(Game& game, int seat, int index, int strate
         case kTen: speech.slot = kSerifuTen; break;
         case kJack:
             namedSuit = PickSuit(self.Hand, game.Rng());
-            speech = {game.SetSuit(*namedSuit), kSerifuJack};
+            game.SetSuit(*namedSuit);
+            speech = {kSerifuJack, Speech::Before::kSuit, *namedSuit, {}};
             break;
         default:
             switch (PickBelow(game.Rng(), 3)) {
-                case 0: speech = {m.Top.SuitMark + std::to_string(m.Top.Rank), kSerifuPlain1}; break;
+                case 0: speech = {kSerifuPlain1, Speech::Before::kCard, 0, m.Top}; break;
                 case 1: speech.slot = kSerifuPlain2; break;
                 default: speech.slot = kSerifuPlain3; break;
             }
@@ -96,11 +112,11 @@ Speech AnswerPendingDraw(Game& game, int seat) {
         view.ShowTopCard(m.Top);
         ApplyCardEffect(m, TwoDraw::kDoubled);
         if (GameEvents* events = game.Events()) events->OnPlay(seat, m.Top, std::nullopt, std::nullopt);
-        return {{}, kSerifuAnswerTwo};
+        return {kSerifuAnswerTwo, Speech::Before::kNothing, 0, {}};
     }
 
     const int owed = game.TakePendingDraw(seat);
-    return {std::to_string(owed), kSerifuTakePending};
+    return {kSerifuTakePending, Speech::Before::kCount, owed, {}};
 }
 
 }  // namespace
@@ -119,7 +135,7 @@ void EnemyTurn(Game& game, int seat) {
         if (const int index = SearchCard(self.Hand, self.Preference, m.Top); index > 0) {
             std::optional<Speech> spoken = PlayChosenCard(game, seat, index, strategy);
             if (!spoken) return;  // a Dobon call ends the turn at once
-            speech = std::move(*spoken);
+            speech = *spoken;
         } else {
             // Exactly one card is drawn, even one that could be played.
             speech.slot = kSerifuDraw1 + PickBelow(game.Rng(), 3);
@@ -134,7 +150,7 @@ void EnemyTurn(Game& game, int seat) {
 
     TableView& view = game.View();
     view.ShowEnemyHand(seat, self.Hand);
-    if (view.WantsTexts()) view.SetSerifu(self.Name + ":" + "\r\n" + speech.before + Line(self, speech.slot));
+    if (view.WantsTexts()) view.SetSerifu(speech.Text(self));
 }
 
 }  // namespace pelmora

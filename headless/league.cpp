@@ -4,12 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "engine/game_events.h"
 #include "headless/headless_match.h"
+#include "headless/match_runner.h"
 #include "storage/file_io.h"
 #include "storage/files.h"
 
@@ -17,17 +17,7 @@ namespace pelmora::headless {
 
 namespace {
 
-// The generator of one worker, seeded afresh for every match.
-class MatchRandom final : public Random {
-public:
-    void Seed(std::uint64_t seed) { engine_.emplace(seed); }
-    double Next() override { return engine_->Next(); }
-
-private:
-    std::optional<SeededRandom> engine_;
-};
-
-// The whole-number tallies of one entrant, summed over the matches a worker played.
+// The whole-number tallies of one entrant, summed over the matches played.
 struct Tally {
     long long matches = 0;
     std::array<long long, 4> placings{};
@@ -60,72 +50,42 @@ private:
     std::array<long long, 4> suffered_{};
 };
 
-// The state shared by the threads of one run.
-struct Run {
-    Run(const std::vector<EnemyData>& e, const LeagueOptions& o) : entrants(e), options(o) {}
-    const std::vector<EnemyData>& entrants;
-    const LeagueOptions& options;
-    long long total = 0;
-    std::atomic<long long> next{0};   // the next match index to hand out
-    std::atomic<long long> done{0};   // matches played
-    std::atomic<bool> failed{false};
-    std::mutex failureLock;
-    std::string failure;
-
-    bool Stopping() const {
-        return failed.load(std::memory_order_relaxed) ||
-               (options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed));
-    }
-    void Fail(std::string why) {
-        std::lock_guard<std::mutex> lock(failureLock);
-        if (failure.empty()) failure = std::move(why);
-        failed = true;
-    }
+// What one match of a league gave: the entrants at its seats, the seats in the order they finished
+// (none when the match did not end as a match ends), and the scored Dobon calls by seat.
+struct MatchOutcome {
+    std::array<std::size_t, 4> seats{};
+    std::optional<std::array<int, 4>> ranking;
+    std::array<long long, 4> made{};
+    std::array<long long, 4> suffered{};
 };
 
-// Matches handed to a thread at a time: few enough that the threads finish together.
-constexpr long long kChunk = 8;
-
-// Plays matches until none is left or the run stops; `report` is called between matches on the
-// calling thread's worker only.
-void Work(Run& run, std::vector<Tally>& tallies, const std::function<void()>& report) {
-    MatchRandom random;
-    HeadlessMatch table(random);
-    MatchObserver observer;
-    table.game.SetEvents(&observer);
-    LeagueSchedule schedule(run.entrants.size(), run.options.seed);
-
-    for (;;) {
-        const long long first = run.next.fetch_add(kChunk);
-        if (first >= run.total) return;
-        const long long last = std::min(first + kChunk, run.total);
-        for (long long index = first; index < last; ++index) {
-            if (run.Stopping()) return;
-            const std::array<std::size_t, 4> seats = schedule.Seats(index);
-            random.Seed(LeagueMatchSeed(run.options.seed, index));
-            observer.Reset();
-            SeatMatch(table, {run.entrants[seats[0]], run.entrants[seats[1]], run.entrants[seats[2]]},
-                      run.entrants[seats[3]]);
-            const DriveResult result = PlayMatch(table);
-            if (result.outcome != Outcome::MatchEnded || !observer.Ranking()) {
-                run.Fail("match " + std::to_string(index + 1) + " of the league did not end as a match ends");
-                return;
-            }
-            const std::array<int, 4>& ranking = *observer.Ranking();
-            for (std::size_t place = 0; place < ranking.size(); ++place) {
-                Tally& t = tallies[seats[static_cast<std::size_t>(ranking[place])]];
-                ++t.matches;
-                ++t.placings[place];
-            }
-            for (std::size_t seat = 0; seat < seats.size(); ++seat) {
-                tallies[seats[seat]].dobonMade += observer.Made()[seat];
-                tallies[seats[seat]].dobonSuffered += observer.Suffered()[seat];
-            }
-            run.done.fetch_add(1, std::memory_order_relaxed);
-            if (report) report();
-        }
+// One thread's table of a league: its own generator, headless match, observer and schedule.
+class LeagueWorker {
+public:
+    LeagueWorker(const std::vector<EnemyData>& entrants, std::uint64_t seed)
+        : entrants_(entrants), seed_(seed), table_(random_), schedule_(entrants.size(), seed) {
+        table_.game.SetEvents(&observer_);
     }
-}
+
+    MatchOutcome Play(long long index) {
+        const std::array<std::size_t, 4> seats = schedule_.Seats(index);
+        random_.Seed(LeagueMatchSeed(seed_, index));
+        observer_.Reset();
+        SeatMatch(table_, {entrants_[seats[0]], entrants_[seats[1]], entrants_[seats[2]]}, entrants_[seats[3]]);
+        const DriveResult result = PlayMatch(table_);
+        MatchOutcome outcome{seats, observer_.Ranking(), observer_.Made(), observer_.Suffered()};
+        if (result.outcome != Outcome::MatchEnded) outcome.ranking.reset();
+        return outcome;
+    }
+
+private:
+    const std::vector<EnemyData>& entrants_;
+    std::uint64_t seed_;
+    MatchRandom random_;
+    HeadlessMatch table_;
+    MatchObserver observer_;
+    LeagueSchedule schedule_;
+};
 
 // The reason of a reading error without the file's path, which the line that names the file
 // already gives: "PATH: why" becomes "why", "cannot open PATH: why" becomes "cannot open: why".
@@ -234,13 +194,7 @@ std::array<std::size_t, 4> LeagueSchedule::Seats(long long index) {
     return seats;
 }
 
-std::uint64_t LeagueMatchSeed(std::uint64_t seed, long long index) {
-    // splitmix64 of the seed advanced by the index: neighbouring indices give unrelated seeds.
-    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<std::uint64_t>(index) + 1);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
+std::uint64_t LeagueMatchSeed(std::uint64_t seed, long long index) { return MatchSeed(seed, index); }
 
 LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptions& options) {
     LeagueResult result;
@@ -251,55 +205,62 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
         return result;
     }
 
-    Run run(entrants, options);
-    run.total = static_cast<long long>(entrants.size()) * std::max(0LL, options.matchesPerSeat);
+    const long long total = static_cast<long long>(entrants.size()) * std::max(0LL, options.matchesPerSeat);
     const int jobs = std::max(1, options.jobs);
-    std::vector<std::vector<Tally>> tallies(static_cast<std::size_t>(jobs), std::vector<Tally>(entrants.size()));
+    std::vector<std::unique_ptr<LeagueWorker>> workers;
+    for (int j = 0; j < jobs; ++j) workers.push_back(std::make_unique<LeagueWorker>(entrants, options.seed));
+    std::vector<Tally> tallies(entrants.size());
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextReport = Clock::now();
-    const std::function<void()> report = [&] {
-        if (!options.progress) return;
-        const Clock::time_point now = Clock::now();
-        if (now < nextReport) return;
-        nextReport = now + std::chrono::milliseconds(50);
-        options.progress(run.done.load(std::memory_order_relaxed), run.total);
-    };
+    std::string failure;
+    // The results come in match order; the tallies are whole-number sums, so they would be the same
+    // in any order.
+    const long long taken = RunMatchesInOrder<MatchOutcome>(
+        RunPlan{total, jobs, options.cancel},
+        [&](int worker, long long index) { return workers[static_cast<std::size_t>(worker)]->Play(index); },
+        [&](long long index, const MatchOutcome& outcome) {
+            if (!outcome.ranking) {
+                failure = "match " + std::to_string(index + 1) + " of the league did not end as a match ends";
+                return false;
+            }
+            const std::array<std::size_t, 4>& seats = outcome.seats;
+            for (std::size_t place = 0; place < 4; ++place) {
+                Tally& t = tallies[seats[static_cast<std::size_t>((*outcome.ranking)[place])]];
+                ++t.matches;
+                ++t.placings[place];
+            }
+            for (std::size_t seat = 0; seat < seats.size(); ++seat) {
+                tallies[seats[seat]].dobonMade += outcome.made[seat];
+                tallies[seats[seat]].dobonSuffered += outcome.suffered[seat];
+            }
+            if (options.progress && Clock::now() >= nextReport) {
+                nextReport = Clock::now() + std::chrono::milliseconds(50);
+                options.progress(index + 1, total);
+            }
+            return true;
+        });
 
-    std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j) {
-        threads.emplace_back([&run, &tallies, j] { Work(run, tallies[static_cast<std::size_t>(j)], {}); });
-    }
-    Work(run, tallies[0], report);
-    // The calling thread has run out of matches: keep the progress moving while the others finish.
-    while (options.progress && !threads.empty() && run.done.load() < run.total && !run.Stopping()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        report();
-    }
-    for (std::thread& t : threads) t.join();
-
-    result.matches = run.done.load();
-    if (run.failed) {
-        result.failure = run.failure;
+    result.matches = failure.empty() ? taken : taken - 1;
+    if (!failure.empty()) {
+        result.failure = failure;
         return result;
     }
-    if (result.matches < run.total) {
+    if (result.matches < total) {
         result.failure = "cancelled";
         return result;
     }
-    if (options.progress) options.progress(run.total, run.total);
+    if (options.progress) options.progress(total, total);
 
     for (std::size_t e = 0; e < entrants.size(); ++e) {
         LeagueStanding s;
         s.entrant = e;
         s.name = entrants[e].Name;
-        for (const std::vector<Tally>& worker : tallies) {
-            const Tally& t = worker[e];
-            s.matches += t.matches;
-            for (std::size_t place = 0; place < 4; ++place) s.placings[place] += t.placings[place];
-            s.dobonMade += t.dobonMade;
-            s.dobonSuffered += t.dobonSuffered;
-        }
+        const Tally& t = tallies[e];
+        s.matches = t.matches;
+        s.placings = t.placings;
+        s.dobonMade = t.dobonMade;
+        s.dobonSuffered = t.dobonSuffered;
         for (std::size_t place = 0; place < 4; ++place) {
             const auto p = static_cast<long long>(place + 1);
             s.placeSum += p * s.placings[place];

@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using testing::Concat;
 using testing::RunSim;
 using testing::SimRun;
 using testing::TempFolder;
@@ -85,6 +86,8 @@ TEST_F(LeagueProgramTest, TableListsEveryOpponentBestFirstAndTheSameSeedGivesThe
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(first.err, "") << "a short run shows no progress";
     EXPECT_EQ(Run(words).out, first.out);
+    // On one thread and on several alike.
+    for (const char* jobs : {"1", "2", "3"}) EXPECT_EQ(Run(Concat(words, {"--jobs", jobs})).out, first.out) << jobs;
     EXPECT_THAT(first.out, StartsWith("5 opponents, 100 matches (20 at each seat for each), seed 3\n"));
     EXPECT_EQ(std::count(first.out.begin(), first.out.end(), '\n'), 2 + 5) << first.out;
     for (const std::string& name : BundledNames()) {
@@ -164,7 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLeague{"empty folder", 0, false, {"--league", "@"}, "holds 0"},
                       BadLeague{"missing folder", 0, false, {"--league", "/nonexistent/enemy"}, "/nonexistent/enemy"},
                       BadLeague{"files as well", 4, false, {"--league", "@", "x"}, "one folder"},
-                      BadLeague{"with a trace", 4, false, {"--league", "@", "--trace", "t"}, "--trace"}));
+                      BadLeague{"with a trace", 4, false, {"--league", "@", "--trace", "t"}, "--trace"},
+                      BadLeague{"one stream", 4, false, {"--league", "@", "--one-stream"}, "--one-stream"}));
 
 }  // namespace
 }  // namespace pelmora

@@ -56,7 +56,19 @@ std::array<EnemyData, 4> PinnedOpponents() {
     return opponents;
 }
 
-TEST(PinnedPlayTest, SimulatorTraceOfAFixedSeed) {
+struct PinnedRun {
+    const char* name;
+    std::vector<std::string> words;  // how the matches are seeded
+    std::size_t traceSize;
+    std::uint64_t traceHash;
+    std::uint64_t outputHash;
+};
+
+void PrintTo(const PinnedRun& c, std::ostream* os) { *os << c.name; }
+
+class PinnedTraceTest : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(PinnedTraceTest, SimulatorTraceOfAFixedSeed) {
     TempFolder files;
     std::vector<std::string> paths;
     for (const EnemyData& e : PinnedOpponents()) {
@@ -66,13 +78,24 @@ TEST(PinnedPlayTest, SimulatorTraceOfAFixedSeed) {
     }
     TempFolder out;
     const std::string trace = (files.path() / "trace").string();
-    const SimRun run = RunSim(out, Concat({"--matches", "20", "--seed", "2024", "--trace", trace}, paths));
+    const SimRun run =
+        RunSim(out, Concat(Concat({"--matches", "20", "--seed", "2024", "--trace", trace}, GetParam().words), paths));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string traced = FileText(trace);
-    EXPECT_EQ(traced.size(), 303786u);
-    EXPECT_EQ(Fnv1a(traced), 4482868839465084176ull);
-    EXPECT_EQ(Fnv1a(run.out), 16886531946810917787ull) << run.out;
+    EXPECT_EQ(traced.size(), GetParam().traceSize);
+    EXPECT_EQ(Fnv1a(traced), GetParam().traceHash);
+    EXPECT_EQ(Fnv1a(run.out), GetParam().outputHash) << run.out;
 }
+
+// One generator for all twenty matches in turn: the bytes the simulator has given for this seed
+// since before it played on several threads. A match of its own seed each, on two threads: the
+// bytes of the same seed now.
+INSTANTIATE_TEST_SUITE_P(
+    Seeding, PinnedTraceTest,
+    ::testing::Values(PinnedRun{"one stream", {"--one-stream"}, 303786u, 4482868839465084176ull, 16886531946810917787ull},
+                      PinnedRun{"a seed for each match", {"--jobs", "2"}, 350028u, 14854877259588448207ull,
+                                6285846863896795056ull}),
+    [](const auto& info) { return testing::CaseName(info.param.name); });
 
 // A match played by the bot at the human's seat for a fixed number of clicks (the headless driver
 // closes the score sheet after each round), then left on the human's turn: the player file and the

@@ -55,6 +55,29 @@ TEST_F(SimProgramTest, SameSeedGivesTheSameBytesAndAnotherSeedOtherMatches) {
     }
 }
 
+// Each match is seeded from the seed and its number, and the results are put together in match
+// order: one thread and several give the same table, JSON and trace, checked throughout.
+TEST_F(SimProgramTest, AnyNumberOfThreadsGivesTheSameBytes) {
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "table");
+        std::vector<SimRun> runs;
+        std::vector<std::string> traces;
+        for (const std::string jobs : {"1", "2", "3"}) {
+            std::vector<std::string> words{"--jobs", jobs, "--matches", "25", "--seed", "11", "--check",
+                                           "--trace", Trace("jobs" + jobs)};
+            if (json) words.push_back("--json");
+            runs.push_back(Run(Concat(words, FourBundled())));
+            ASSERT_EQ(runs.back().status, 0) << runs.back().err;
+            traces.push_back(FileText(Trace("jobs" + jobs)));
+        }
+        EXPECT_GT(traces[0].size(), 1000u);
+        for (std::size_t k = 1; k < runs.size(); ++k) {
+            EXPECT_EQ(runs[k].out, runs[0].out) << "jobs " << k + 1;
+            EXPECT_EQ(traces[k], traces[0]) << "jobs " << k + 1;
+        }
+    }
+}
+
 TEST_F(SimProgramTest, TableShowsEverySeatByName) {
     const SimRun run = Run(Concat({"--matches", "5"}, FourBundled()));
     ASSERT_EQ(run.status, 0) << run.err;
@@ -166,7 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
                "/nonexistent/player"},
         BadRun{"folder for a file", {Bundled("ミケ"), Bundled("源さん"), Bundled("ロボ太"), "/tmp"}, "/tmp"},
         BadRun{"damaged opponent file", {"--matches", "1", "%", "%", "%", "%"}, "odd"},
-        BadRun{"trace into no folder", {"--trace", "/nonexistent/trace", "@"}, "/nonexistent/trace"}));
+        BadRun{"trace into no folder", {"--trace", "/nonexistent/trace", "@"}, "/nonexistent/trace"},
+        BadRun{"no threads", {"--jobs", "0", "@"}, "--jobs needs a whole number from 1"},
+        BadRun{"threads without a number", {"--jobs", "all", "@"}, "\"all\""},
+        BadRun{"one stream on threads", {"--one-stream", "--jobs", "2", "@"}, "--one-stream plays on one thread"}));
 
 }  // namespace
 }  // namespace pelmora

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "headless/league.h"
+#include "headless/match_runner.h"
 #include "storage/data_home.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_report.h"
@@ -73,7 +74,7 @@ int RunLeagueCommand(const SimOptions& options) {
     headless::LeagueOptions league;
     league.matchesPerSeat = options.matches;
     league.seed = options.seed;
-    league.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    league.jobs = options.jobs > 0 ? options.jobs : headless::DefaultJobs();
     league.progress = [&bar](long long done, long long total) { bar.Update(done, total); };
     const headless::LeagueResult result = headless::RunLeague(read.records, league);
     bar.Finish();

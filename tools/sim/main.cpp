@@ -1,8 +1,9 @@
 // pelmora-sim: plays many whole matches of three opponent files against a player that follows the
 // opponents' rules with the personality of a fourth file, and prints how each seat fared.
 //
-//   pelmora-sim [--matches N] [--seed S] [--json] [--trace FILE] [--check] ENEMY0 ENEMY1 ENEMY2 PLAYER
-//   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--json]
+//   pelmora-sim [--matches N] [--seed S] [--jobs N | --one-stream] [--json] [--trace FILE] [--check]
+//               ENEMY0 ENEMY1 ENEMY2 PLAYER
+//   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--jobs N] [--json]
 //
 // A bad command line, an unreadable file or a fault found by --check prints one line on standard
 // error and exits with status 1.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "headless/match_runner.h"
 #include "storage/files.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_command.h"
@@ -81,14 +83,11 @@ int main(int argc, char** argv) {
 
     pelmora::sim::Simulation simulation(records, options->seed, options->check, trace.get());
     Progress progress(options->matches);
-    for (long long done = 0; done < options->matches; ++done) {
-        if (!simulation.PlayMatch()) {
-            progress.Finish(done);
-            return Fail(simulation.Failure());
-        }
-        progress.Update(done + 1);
-    }
-    progress.Finish(options->matches);
+    const int jobs = options->jobs > 0 ? options->jobs : pelmora::headless::DefaultJobs();
+    const bool ran = simulation.Run(options->matches, jobs, options->oneStream,
+                                    [&progress](long long done) { progress.Update(done); });
+    progress.Finish(simulation.Tally().matches);
+    if (!ran) return Fail(simulation.Failure());
     if (trace && std::fclose(trace.release()) != 0) return Fail("cannot write the trace " + options->trace);
 
     const pelmora::sim::SimTally& tally = simulation.Tally();

@@ -30,7 +30,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        const bool takesValue = arg == "--matches" || arg == "--seed" || arg == "--trace";
+        const bool takesValue = arg == "--matches" || arg == "--seed" || arg == "--trace" || arg == "--jobs";
         if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
         if (arg == "--matches") {
             const auto n = ParseNumber<long long>(args[++i]);
@@ -41,6 +41,14 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
             const auto s = ParseNumber<std::uint64_t>(args[++i]);
             if (!s) return fail("--seed needs a whole number from 0 to 18446744073709551615, not \"" + args[i] + "\"");
             options.seed = *s;
+        } else if (arg == "--jobs") {
+            const auto n = ParseNumber<int>(args[++i]);
+            if (!n || *n < 1 || *n > kMaxJobs) {
+                return fail("--jobs needs a whole number from 1 to " + std::to_string(kMaxJobs) + ", not \"" + args[i] + "\"");
+            }
+            options.jobs = *n;
+        } else if (arg == "--one-stream") {
+            options.oneStream = true;
         } else if (arg == "--trace") {
             options.trace = args[++i];
             if (options.trace.empty()) return fail("--trace needs a file name");
@@ -66,10 +74,13 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
     if (options.help) return options;
     if (options.league) {
         if (!files.empty()) return fail("--league takes one folder, not opponent files: " + files.front());
-        if (!options.trace.empty() || options.check) return fail("--trace and --check are for matches of four files, not for --league");
+        if (!options.trace.empty() || options.check || options.oneStream) {
+            return fail("--trace, --check and --one-stream are for matches of four files, not for --league");
+        }
         if (!matchesGiven) options.matches = kDefaultLeagueMatchesPerSeat;
         return options;
     }
+    if (options.oneStream && options.jobs > 1) return fail("--one-stream plays on one thread: it takes no --jobs");
     if (files.size() != options.files.size()) {
         return fail("expected four opponent files (ENEMY0 ENEMY1 ENEMY2 PLAYER), got " + std::to_string(files.size()));
     }

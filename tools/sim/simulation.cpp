@@ -1,6 +1,10 @@
 #include "tools/sim/simulation.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
+
+#include "headless/match_runner.h"
 
 namespace pelmora::sim {
 
@@ -54,8 +58,6 @@ std::array<std::int16_t, 4> Totals(const MatchData& m) {
     return {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints, m.Player.TotalPoints};
 }
 
-constexpr std::size_t kTraceChunk = 1 << 16;
-
 }  // namespace
 
 double SimTally::MeanTotal(int seat) const {
@@ -63,56 +65,52 @@ double SimTally::MeanTotal(int seat) const {
                        : 0.0;
 }
 
-Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace)
-    : opponents_{records[0], records[1], records[2]}, human_(records[3]), random_(seed), table_(random_),
-      check_(check), trace_(trace) {
-    tally_.seed = seed;
-    for (std::size_t seat = 0; seat < records.size(); ++seat) tally_.seats[seat].name = records[seat].Name;
+MatchPlayer::MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace)
+    : opponents_{records[0], records[1], records[2]}, human_(records[3]), table_(random_), check_(check),
+      trace_(trace) {
     table_.game.SetEvents(this);
 }
 
-bool Simulation::PlayMatch() {
-    if (!failure_.empty()) return false;
-    const long long match = tally_.matches + 1;
+MatchReport MatchPlayer::Play(long long index) {
+    report_ = MatchReport{};
+    match_ = index + 1;
     round_ = 0;
     roundSums_ = {};
     lastTotals_ = {};
+    penalties_.clear();
+    refill_.clear();
+    table_.stopRequested = false;
     // The match end empties the match record: every match starts from the records as read.
     headless::SeatMatch(table_, opponents_, human_);
 
     const headless::DriveResult result = headless::PlayMatch(table_);
-    if (failure_.empty()) {
+    if (report_.failure.empty()) {
         switch (result.outcome) {
             case headless::Outcome::MatchEnded:
                 break;
             case headless::Outcome::TooLong:
-                Fail("match " + std::to_string(match) + " does not end after " + std::to_string(result.actions) +
+                Fail("match " + std::to_string(match_) + " does not end after " + std::to_string(result.actions) +
                      " moves of the human's seat");
                 break;
             case headless::Outcome::Stuck:
-                Fail("match " + std::to_string(match) + ": the human's seat cannot move");
+                Fail("match " + std::to_string(match_) + ": the human's seat cannot move");
                 break;
             default:
-                Fail("match " + std::to_string(match) + " stopped before its end");
+                Fail("match " + std::to_string(match_) + " stopped before its end");
                 break;
         }
     }
-    if (!failure_.empty()) {
-        FlushTrace();
-        return false;
-    }
-    ++tally_.matches;
-    return FlushTrace();
+    return std::move(report_);
 }
 
-void Simulation::Fail(std::string why) {
-    if (!failure_.empty()) return;
-    failure_ = std::move(why);
+void MatchPlayer::Fail(std::string why) {
+    if (!report_.failure.empty()) return;
+    report_.failure = std::move(why);
     table_.stopRequested = true;
 }
 
-void Simulation::Check(const char* event) {
-    if (!check_ || !failure_.empty()) return;
+void MatchPlayer::Check(const char* event) {
+    if (!check_ || !report_.failure.empty()) return;
     const MatchData& m = table_.game.Match;
     std::string fault = headless::TableFault(m);
     if (fault.empty()) {
@@ -125,84 +123,73 @@ void Simulation::Check(const char* event) {
         }
     }
     if (fault.empty()) return;
-    Fail("check failed in match " + std::to_string(tally_.matches + 1) + ", round " + std::to_string(round_) +
-         ", after " + event + ": " + fault);
+    Fail("check failed in match " + std::to_string(match_) + ", round " + std::to_string(round_) + ", after " +
+         event + ": " + fault);
 }
 
-void Simulation::EndLine(std::string& line) {
-    line += "}\n";
-    if (&line == &out_ && out_.size() >= kTraceChunk) FlushTrace();
-}
+void MatchPlayer::EndLine(std::string& line) { line += "}\n"; }
 
-bool Simulation::FlushTrace() {
-    if (!trace_ || out_.empty()) return true;
-    const bool written = std::fwrite(out_.data(), 1, out_.size(), trace_) == out_.size();
-    out_.clear();
-    if (!written && failure_.empty()) Fail("cannot write the trace");
-    return written;
-}
-
-void Simulation::OnDeal(const MatchData& m) {
+void MatchPlayer::OnDeal(const MatchData& m) {
     ++round_;
     if (trace_) {
-        out_ += "{\"ev\":\"deal\",\"match\":";
-        Append(out_, tally_.matches + 1);
-        out_ += ",\"round\":";
-        Append(out_, round_);
-        out_ += ",\"top\":";
-        Append(out_, m.Top.Number);
-        out_ += ",\"hands\":[";
+        report_.trace += "{\"ev\":\"deal\",\"match\":";
+        Append(report_.trace, match_);
+        report_.trace += ",\"round\":";
+        Append(report_.trace, round_);
+        report_.trace += ",\"top\":";
+        Append(report_.trace, m.Top.Number);
+        report_.trace += ",\"hands\":[";
         for (int seat = 0; seat <= kHumanSeat; ++seat) {
-            if (seat > 0) out_ += ',';
-            AppendPile(out_, HandOf(m, seat));
+            if (seat > 0) report_.trace += ',';
+            AppendPile(report_.trace, HandOf(m, seat));
         }
-        out_ += "],\"deck\":";
-        AppendPile(out_, m.Deck);
-        EndLine(out_);
+        report_.trace += "],\"deck\":";
+        AppendPile(report_.trace, m.Deck);
+        EndLine(report_.trace);
     }
     Check("the deal");
 }
 
-void Simulation::OnPlay(int seat, const Card& card, std::optional<int> strategy, std::optional<int> namedSuit) {
+void MatchPlayer::OnPlay(int seat, const Card& card, std::optional<int> strategy, std::optional<int> namedSuit) {
     if (trace_) {
-        AppendSeat(out_, "play", seat);
-        out_ += ",\"card\":";
-        Append(out_, card.Number);
-        AppendStrategy(out_, strategy);
+        AppendSeat(report_.trace, "play", seat);
+        report_.trace += ",\"card\":";
+        Append(report_.trace, card.Number);
+        AppendStrategy(report_.trace, strategy);
         if (namedSuit) {
-            out_ += ",\"suit\":";
-            Append(out_, *namedSuit);
+            report_.trace += ",\"suit\":";
+            Append(report_.trace, *namedSuit);
         }
-        EndLine(out_);
+        EndLine(report_.trace);
     }
     Check("a play");
 }
 
-void Simulation::OnSuitNamed(int suit) {
+void MatchPlayer::OnSuitNamed(int suit) {
     if (trace_) {
-        AppendSeat(out_, "suit", kHumanSeat);
-        out_ += ",\"suit\":";
-        Append(out_, suit);
-        EndLine(out_);
+        AppendSeat(report_.trace, "suit", kHumanSeat);
+        report_.trace += ",\"suit\":";
+        Append(report_.trace, suit);
+        EndLine(report_.trace);
     }
     Check("a suit named");
 }
 
-void Simulation::OnDraw(int seat, const std::optional<Card>& card, std::optional<int> strategy) {
+void MatchPlayer::OnDraw(int seat, const std::optional<Card>& card, std::optional<int> strategy) {
     if (trace_) {
-        out_ += refill_;
+        report_.trace += refill_;
         refill_.clear();
-        AppendSeat(out_, "draw", seat);
-        out_ += ",\"card\":";
-        if (card) Append(out_, card->Number);
-        else out_ += "null";
-        AppendStrategy(out_, strategy);
-        EndLine(out_);
+        AppendSeat(report_.trace, "draw", seat);
+        report_.trace += ",\"card\":";
+        if (card) Append(report_.trace, card->Number);
+        else report_.trace += "null";
+        AppendStrategy(report_.trace, strategy);
+        EndLine(report_.trace);
     }
     Check("a draw");
 }
 
-void Simulation::AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards) {
+void MatchPlayer::AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards) {
     // A refill made for these cards comes first.
     to += refill_;
     refill_.clear();
@@ -212,12 +199,12 @@ void Simulation::AppendCardsLine(std::string& to, const char* event, int seat, c
     EndLine(to);
 }
 
-void Simulation::OnPendingDrawTaken(int seat, int /*owed*/, const std::vector<Card>& cards) {
-    if (trace_) AppendCardsLine(out_, "take", seat, cards);
+void MatchPlayer::OnPendingDrawTaken(int seat, int /*owed*/, const std::vector<Card>& cards) {
+    if (trace_) AppendCardsLine(report_.trace, "take", seat, cards);
     Check("a pending draw taken");
 }
 
-void Simulation::OnRefill(const CardStack& deck) {
+void MatchPlayer::OnRefill(const CardStack& deck) {
     if (trace_) {
         // Written just before the line of the draw it was made for (see refill_).
         refill_ += "{\"ev\":\"refill\",\"deck\":";
@@ -228,56 +215,56 @@ void Simulation::OnRefill(const CardStack& deck) {
     Check("a refill");
 }
 
-void Simulation::OnDobon(int /*by*/, int /*on*/) {
+void MatchPlayer::OnDobon(int /*by*/, int /*on*/) {
     // A call may yet be replaced or dropped: only the scored one is traced and counted (OnScore).
     Check("a Dobon call");
 }
 
-void Simulation::OnPenaltyDraw(int seat, const std::vector<Card>& cards) {
+void MatchPlayer::OnPenaltyDraw(int seat, const std::vector<Card>& cards) {
     // Written after the round's Dobon line, which is known once the round is scored.
     if (trace_) AppendCardsLine(penalties_, "penalty", seat, cards);
     Check("the 2 penalty");
 }
 
-void Simulation::OnScore(const RoundScore& score) {
-    ++tally_.rounds;
+void MatchPlayer::OnScore(const RoundScore& score) {
+    ++report_.rounds;
     const bool dobon = score.loser >= 0 && score.loser <= kHumanSeat && score.winner >= 0 && score.winner <= kHumanSeat;
     if (dobon) {
-        ++tally_.seats[static_cast<std::size_t>(score.winner)].dobonMade;
-        ++tally_.seats[static_cast<std::size_t>(score.loser)].dobonSuffered;
+        ++report_.dobonMade[static_cast<std::size_t>(score.winner)];
+        ++report_.dobonSuffered[static_cast<std::size_t>(score.loser)];
     }
     for (std::size_t seat = 0; seat < roundSums_.size(); ++seat) roundSums_[seat] += score.points[seat];
     lastTotals_ = score.totals;
 
     if (trace_) {
         if (dobon) {
-            out_ += "{\"ev\":\"dobon\",\"by\":";
-            Append(out_, score.winner);
-            out_ += ",\"on\":";
-            Append(out_, score.loser);
-            EndLine(out_);
+            report_.trace += "{\"ev\":\"dobon\",\"by\":";
+            Append(report_.trace, score.winner);
+            report_.trace += ",\"on\":";
+            Append(report_.trace, score.loser);
+            EndLine(report_.trace);
         }
-        out_ += penalties_;
+        report_.trace += penalties_;
         penalties_.clear();
-        out_ += "{\"ev\":\"score\",\"loser\":";
-        Append(out_, score.loser);
-        out_ += ",\"winner\":";
-        Append(out_, score.winner);
-        out_ += ",\"hands\":[";
+        report_.trace += "{\"ev\":\"score\",\"loser\":";
+        Append(report_.trace, score.loser);
+        report_.trace += ",\"winner\":";
+        Append(report_.trace, score.winner);
+        report_.trace += ",\"hands\":[";
         for (std::size_t seat = 0; seat < score.hands.size(); ++seat) {
-            if (seat > 0) out_ += ',';
-            AppendPile(out_, score.hands[seat]);
+            if (seat > 0) report_.trace += ',';
+            AppendPile(report_.trace, score.hands[seat]);
         }
-        out_ += "],\"points\":";
-        AppendList(out_, score.points);
-        out_ += ",\"totals\":";
-        AppendList(out_, score.totals);
-        EndLine(out_);
+        report_.trace += "],\"points\":";
+        AppendList(report_.trace, score.points);
+        report_.trace += ",\"totals\":";
+        AppendList(report_.trace, score.totals);
+        EndLine(report_.trace);
     }
-    if (check_ && failure_.empty()) {
+    if (check_ && report_.failure.empty()) {
         for (std::size_t seat = 0; seat < roundSums_.size(); ++seat) {
             if (score.totals[seat] == roundSums_[seat]) continue;
-            Fail("check failed in match " + std::to_string(tally_.matches + 1) + ", round " + std::to_string(round_) +
+            Fail("check failed in match " + std::to_string(match_) + ", round " + std::to_string(round_) +
                  ": the scored total " + std::to_string(score.totals[seat]) + " of seat " + std::to_string(seat) +
                  " is not the sum of its round points, " + std::to_string(roundSums_[seat]));
             return;
@@ -286,18 +273,63 @@ void Simulation::OnScore(const RoundScore& score) {
     Check("the score");
 }
 
-void Simulation::OnMatchEnd(const std::array<int, 4>& ranking) {
-    for (std::size_t place = 0; place < ranking.size(); ++place)
-        ++tally_.seats[static_cast<std::size_t>(ranking[place])].placings[place];
-    for (std::size_t seat = 0; seat < lastTotals_.size(); ++seat) tally_.seats[seat].finalTotals += lastTotals_[seat];
+void MatchPlayer::OnMatchEnd(const std::array<int, 4>& ranking) {
+    report_.ranking = ranking;
+    report_.totals = lastTotals_;
     if (trace_) {
-        out_ += "{\"ev\":\"end\",\"match\":";
-        Append(out_, tally_.matches + 1);
-        out_ += ",\"ranking\":";
-        AppendList(out_, ranking);
-        EndLine(out_);
+        report_.trace += "{\"ev\":\"end\",\"match\":";
+        Append(report_.trace, match_);
+        report_.trace += ",\"ranking\":";
+        AppendList(report_.trace, ranking);
+        EndLine(report_.trace);
     }
     Check("the match end");
+}
+
+Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace)
+    : records_(records), seed_(seed), check_(check), trace_(trace) {
+    tally_.seed = seed;
+    for (std::size_t seat = 0; seat < records.size(); ++seat) tally_.seats[seat].name = records[seat].Name;
+}
+
+bool Simulation::Run(long long matches, int jobs, bool oneStream, const std::function<void(long long done)>& progress) {
+    // One stream: a single table whose generator, seeded once, goes on from match to match.
+    if (oneStream) jobs = 1;
+    std::vector<std::unique_ptr<MatchPlayer>> players;
+    for (int j = 0; j < std::max(1, jobs); ++j) players.push_back(std::make_unique<MatchPlayer>(records_, check_, trace_ != nullptr));
+    if (oneStream) players.front()->Generator().Seed(seed_);
+
+    headless::RunMatchesInOrder<MatchReport>(
+        headless::RunPlan{matches, jobs, nullptr},
+        [&](int worker, long long index) {
+            MatchPlayer& player = *players[static_cast<std::size_t>(worker)];
+            if (!oneStream) player.Generator().Seed(headless::MatchSeed(seed_, index));
+            return player.Play(index);
+        },
+        [&](long long, MatchReport& report) {
+            // The lines of a failed match up to its failure are written too.
+            if (trace_ && std::fwrite(report.trace.data(), 1, report.trace.size(), trace_) != report.trace.size()) {
+                failure_ = "cannot write the trace";
+                return false;
+            }
+            if (!report.failure.empty()) {
+                failure_ = std::move(report.failure);
+                return false;
+            }
+            ++tally_.matches;
+            tally_.rounds += report.rounds;
+            for (std::size_t place = 0; place < report.ranking.size(); ++place)
+                ++tally_.seats[static_cast<std::size_t>(report.ranking[place])].placings[place];
+            for (std::size_t seat = 0; seat < tally_.seats.size(); ++seat) {
+                SeatTally& s = tally_.seats[seat];
+                s.finalTotals += report.totals[seat];
+                s.dobonMade += report.dobonMade[seat];
+                s.dobonSuffered += report.dobonSuffered[seat];
+            }
+            if (progress) progress(tally_.matches);
+            return true;
+        });
+    return failure_.empty();
 }
 
 }  // namespace pelmora::sim

@@ -1,7 +1,9 @@
 // Whole simulated matches for opponent authors: three opponent records at seats 0..2 and, at the
-// human's seat, the bot with the personality of a fourth record, all driven by one seeded random
-// generator so that a seed always gives the same matches. Counts how each seat fares, and can write
-// a trace of every deal, move and score and check the table after every event.
+// human's seat, the bot with the personality of a fourth record. Each match has a generator seeded
+// from the seed and the match's number, so a seed always gives the same matches, on one thread or
+// on several (or, asked for, one generator for all of them in turn, as the simulator had before it
+// used several threads). Counts how each seat fares, and can write a trace of every deal, move and
+// score and check the table after every event.
 //
 // The trace is one JSON object per line, cards by number (1..52), seats 0..2 the opponents and 3
 // the human's seat, matches and rounds counted from 1:
@@ -25,12 +27,16 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/game_events.h"
 #include "records/random.h"
 #include "records/records.h"
 #include "headless/headless_match.h"
+#include "headless/match_runner.h"
 #include "headless/table_fault.h"
 
 namespace pelmora::sim {
@@ -52,20 +58,31 @@ struct SimTally {
     double MeanTotal(int seat) const;
 };
 
-class Simulation final : private GameEvents {
+// What one match gave, handed back by the thread that played it.
+struct MatchReport {
+    std::string trace;                          // its trace lines, when a trace is written
+    std::string failure;                        // empty when it ended as a match ends and every check held
+    long long rounds = 0;                       // rounds scored
+    std::array<int, 4> ranking{};               // the seats from first place to fourth
+    std::array<std::int16_t, 4> totals{};       // every seat's total at the end
+    std::array<long long, 4> dobonMade{};       // scored Dobon calls by seat
+    std::array<long long, 4> dobonSuffered{};   // scored Dobon calls on the seat's card
+};
+
+// One thread's table: the three opponents and the human's seat, whole matches played one after
+// another, each reported on its own.
+class MatchPlayer final : private GameEvents {
 public:
-    // records: the opponents of seats 0..2, then the record that gives the human's seat its name
-    // and personality. trace: where the trace lines go, or null for none.
-    Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace);
-    Simulation(const Simulation&) = delete;
-    Simulation& operator=(const Simulation&) = delete;
+    MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace);
+    MatchPlayer(const MatchPlayer&) = delete;
+    MatchPlayer& operator=(const MatchPlayer&) = delete;
 
-    // Plays the next whole match. False when it did not end as a match ends, when the check found a
-    // fault or the trace could not be written: Failure() says what.
-    bool PlayMatch();
+    // The generator of the table: seeded for each match, or once for a run of one stream.
+    headless::MatchRandom& Generator() { return random_; }
 
-    const SimTally& Tally() const { return tally_; }
-    const std::string& Failure() const { return failure_; }
+    // Plays match `index` (counted from 0; the trace and the messages count from 1) from its deal
+    // to its end with the generator as it stands.
+    MatchReport Play(long long index);
 
 private:
     // One trace line of `event` for `seat` with its cards, after any refill made for them.
@@ -85,27 +102,50 @@ private:
     // After every event with --check: the table is whole and the totals add up.
     void Check(const char* event);
     void Fail(std::string why);
-    // Ends a trace line and writes out what has gathered once it is large.
-    void EndLine(std::string& line);
-    bool FlushTrace();
+    static void EndLine(std::string& line);
 
     std::array<EnemyData, 3> opponents_;
     EnemyData human_;
-    SeededRandom random_;
+    headless::MatchRandom random_;
     headless::HeadlessMatch table_;
     bool check_;
-    std::FILE* trace_;
+    bool trace_;
 
-    SimTally tally_;
-    std::string failure_;
-    int round_ = 0;                          // rounds dealt in the current match
-    std::array<long long, 4> roundSums_{};   // the current match's round points added up, by seat
+    MatchReport report_;                     // of the match being played
+    long long match_ = 0;                    // its number, from 1
+    int round_ = 0;                          // rounds dealt in it
+    std::array<long long, 4> roundSums_{};   // its round points added up, by seat
     std::array<std::int16_t, 4> lastTotals_{};
-    std::string out_;                        // trace lines not yet written
     std::string penalties_;                  // trace lines of the 2 penalty, written after the Dobon
     // A refill line waits for the line of the draw, pending draw or penalty that needed it, so that
     // a refill during the 2 penalty follows the round's Dobon line too.
     std::string refill_;
+};
+
+class Simulation {
+public:
+    // records: the opponents of seats 0..2, then the record that gives the human's seat its name
+    // and personality. trace: where the trace lines go, or null for none.
+    Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace);
+
+    // Plays `matches` whole matches on `jobs` threads, match i with a generator seeded from the
+    // seed and i; with `oneStream`, on this thread alone with one generator seeded once, match
+    // after match. The table, the trace and any failure are the same for any number of threads.
+    // `progress` is called on this thread after each match, with the matches done. False when a
+    // match did not end as a match ends, the check found a fault or the trace could not be written:
+    // Failure() says what, and the matches after it are not counted.
+    bool Run(long long matches, int jobs, bool oneStream, const std::function<void(long long done)>& progress);
+
+    const SimTally& Tally() const { return tally_; }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    std::array<EnemyData, 4> records_;
+    std::uint64_t seed_;
+    bool check_;
+    std::FILE* trace_;
+    SimTally tally_;
+    std::string failure_;
 };
 
 }  // namespace pelmora::sim

@@ -1,6 +1,8 @@
-// Whole headless matches per second on one core, as pelmora-sim plays them: the bundled opponents
-// くまごろう, ミケ and ロボ太 against the bot with the personality of ウメばあ, one seeded generator,
-// each match seated afresh from the records as read. Items processed are matches.
+// Whole headless matches per second, as pelmora-sim plays them: the bundled opponents くまごろう,
+// ミケ and ロボ太 against the bot with the personality of ウメばあ, each match seated afresh from
+// the records as read. Items processed are matches. BM_WholeMatches plays on one core;
+// BM_WholeMatchesOnThreads plays batches through the runner of pelmora-sim on 1, 2, ... threads
+// (a generator seeded for each match), in real time, so its rates compare the threads' speed-up.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,10 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/game_events.h"
 #include "headless/headless_match.h"
+#include "headless/match_runner.h"
 #include "headless/table_fault.h"
 #include "records/random.h"
 #include "storage/files.h"
@@ -89,5 +94,43 @@ BENCHMARK(BM_WholeMatches)->Unit(benchmark::kMicrosecond);
 // The same with the table checked after every event, as --check does.
 void BM_WholeMatchesChecked(benchmark::State& state) { Matches(state, true); }
 BENCHMARK(BM_WholeMatchesChecked)->Unit(benchmark::kMicrosecond);
+
+// Batches of whole matches on `state.range(0)` threads, as pelmora-sim --jobs plays them.
+void BM_WholeMatchesOnThreads(benchmark::State& state) {
+    constexpr long long kBatch = 400;
+    const int jobs = static_cast<int>(state.range(0));
+    const std::array<EnemyData, 4> records = BundledRecords();
+    const std::array<EnemyData, 3> opponents{records[0], records[1], records[2]};
+    struct Worker {
+        headless::MatchRandom random;
+        headless::HeadlessMatch table{random};
+    };
+    std::vector<std::unique_ptr<Worker>> workers;
+    for (int j = 0; j < jobs; ++j) workers.push_back(std::make_unique<Worker>());
+    long long batches = 0, matches = 0;
+    for (auto _ : state) {
+        long long ended = 0;
+        headless::RunMatchesInOrder<bool>(
+            headless::RunPlan{kBatch, jobs, nullptr},
+            [&](int worker, long long index) {
+                Worker& w = *workers[static_cast<std::size_t>(worker)];
+                w.random.Seed(headless::MatchSeed(static_cast<std::uint64_t>(batches), index));
+                headless::SeatMatch(w.table, opponents, records[3]);
+                return headless::PlayMatch(w.table).outcome == headless::Outcome::MatchEnded;
+            },
+            [&](long long, bool matchEnded) {
+                ended += matchEnded ? 1 : 0;
+                return matchEnded;
+            });
+        if (ended != kBatch) {
+            state.SkipWithError("a match did not end");
+            break;
+        }
+        ++batches;
+        matches += ended;
+    }
+    state.SetItemsProcessed(matches);
+}
+BENCHMARK(BM_WholeMatchesOnThreads)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

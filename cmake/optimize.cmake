@@ -1,0 +1,49 @@
+# Whole-program optimisation of the game core for the programs that play many matches: the
+# simulator, the benchmarks, and Pelmora and Tarvok, whose opponent choice and strength strip run a
+# league in the background.
+#
+# The core's libraries are compiled at -O3 into "fat" objects that hold both machine code and GCC's
+# intermediate form. The programs named with pelmora_optimized_program are linked with link-time
+# optimisation, which inlines the core's small calls into the match loop across files (the table
+# rules, the opponents' choices, the generator behind a virtual call): at -O3 with it a match runs
+# in about two thirds of the time it takes at -O2 without. Every other executable, the tests among
+# them, links the machine code as it is (-fno-lto), so its link stays as quick as before.
+#
+# Left out of the sanitizer and fuzz builds (instrumented code, clang) and of any compiler but GCC.
+
+include(CheckIPOSupported)
+
+set(PELMORA_LTO_ACTIVE OFF)
+if(PELMORA_LTO AND NOT PELMORA_SANITIZE AND NOT PELMORA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  check_ipo_supported(RESULT pelmora_ipo_supported OUTPUT pelmora_ipo_output LANGUAGES CXX)
+  if(pelmora_ipo_supported)
+    set(PELMORA_LTO_ACTIVE ON)
+    # Every executable not named with pelmora_optimized_program links the machine code as it is.
+    # (-fno-lto anywhere on a link line turns link-time optimisation off for the whole link.)
+    add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:PELMORA_OPTIMIZED>>>:-fno-lto>")
+  else()
+    message(STATUS "Link-time optimisation is not available: ${pelmora_ipo_output}")
+  endif()
+endif()
+
+# pelmora_optimized_library(TARGET...): the core library TARGET compiled at -O3, with the
+# intermediate form beside its machine code.
+function(pelmora_optimized_library)
+  if(NOT PELMORA_LTO_ACTIVE)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    target_compile_options(${target} PRIVATE -O3 -flto=auto -ffat-lto-objects)
+  endforeach()
+endfunction()
+
+# pelmora_optimized_program(TARGET...): TARGET linked with link-time optimisation at -O3.
+function(pelmora_optimized_program)
+  if(NOT PELMORA_LTO_ACTIVE)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES PELMORA_OPTIMIZED ON)
+    target_link_options(${target} PRIVATE -O3 -flto=auto)
+  endforeach()
+endfunction()

@@ -1,5 +1,6 @@
 #include "opponents/decisions.h"
 
+#include <bit>
 #include <string>
 
 #include "engine/rules.h"
@@ -55,26 +56,31 @@ void SetPreference(int strategy, EnemyData& opponent) {
 }
 
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
-    // One pass over the hand notes, for each rank, the first card of that rank that fits; then the
-    // order is walked until it names one of those ranks. A rank listed twice counts at its first
-    // position; a card of a rank outside 1..13 is never chosen. The pass takes no branch on the
-    // cards (whether a card fits is a coin toss to the processor): a card that does not count is
-    // noted as rank 0, which the walk never asks for.
-    std::array<std::int8_t, 14> first{};  // first[r]: the position of the first fitting card of rank r
-    std::uint32_t fitting = 0;            // bit r: a card of rank r fits
+    // Of the cards that fit, the one whose rank comes first in the order, and of those the first in
+    // hand order; a rank listed twice counts at its first position, a rank not listed (or outside
+    // 1..13) never. Worked out without a branch on the cards or on the order: each fitting card is
+    // noted at its rank's position in the order (positions 0..12; 13 stands for "not a choice"),
+    // and the lowest position noted is the answer.
+    constexpr unsigned kNoChoice = kPreferenceSlots;
+    std::array<std::uint8_t, 15> position;  // by rank 1..13; 0 for ranks outside, 14 takes bad entries
+    position.fill(kNoChoice);
+    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
+        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[static_cast<std::size_t>(i)]));
+        position[rank - 1u < 13u ? rank : 14u] = static_cast<std::uint8_t>(i);
+    }
+    position[0] = kNoChoice;
+    std::array<std::int8_t, kNoChoice + 1> cardAt{};  // by position: the first fitting card there
+    std::uint32_t noted = 0;                          // bit p: a fitting card at position p
     for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
         const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
-        const bool counts = (rank - 1u < 13u) & Fits(card, top);
-        const unsigned noted = rank & (0u - static_cast<unsigned>(counts));
-        first[noted] = static_cast<std::int8_t>(j);
-        fitting |= 1u << noted;
+        const int at = position[rank - 1u < 13u ? rank : 0u];
+        const int p = static_cast<int>(kNoChoice) + ((at - static_cast<int>(kNoChoice)) & -static_cast<int>(Fits(card, top)));
+        cardAt[static_cast<std::size_t>(p)] = static_cast<std::int8_t>(j);
+        noted |= 1u << p;
     }
-    if ((fitting >> 1) == 0) return 0;  // nothing fits
-    for (const std::int16_t rank : preference) {
-        if (rank >= 1 && rank <= 13 && (fitting >> rank & 1u) != 0) return first[static_cast<std::size_t>(rank)];
-    }
-    return 0;
+    noted &= (1u << kNoChoice) - 1;
+    return noted == 0 ? 0 : cardAt[static_cast<std::size_t>(std::countr_zero(noted))];
 }
 
 int PickSuit(const CardStack& hand, Random& random) {

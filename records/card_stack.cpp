@@ -22,10 +22,12 @@ void MoveCards(const Card* first, const Card* last, Card* to) {
     std::memmove(static_cast<void*>(to), first, BytesBetween(first, last));
 }
 
-// Blanks slots first..52 of the pile: each becomes Card{}, which is all zero bytes.
+// Blanks the slots from `first` (1-based) up that may hold anything: each becomes Card{}, which is
+// all zero bytes. Slots above the pile's reach are blank already.
 void BlankFrom(CardStack& pile, int first) {
+    if (first > pile.Reach()) return;
     Card* from = pile.Slots.data() + (first - 1);
-    std::memset(static_cast<void*>(from), 0, BytesBetween(from, pile.Slots.data() + kPileSlots));
+    std::memset(static_cast<void*>(from), 0, BytesBetween(from, pile.Slots.data() + pile.Reach()));
 }
 
 }  // namespace
@@ -39,6 +41,7 @@ void BuildDeck(CardStack& pile) {
     }();
     MoveCards(kPack.data(), kPack.data() + kPileSlots, pile.Slots.data());
     pile.Count = kPileSlots;
+    pile.reach_ = kPileSlots;
 }
 
 void Shuffle(CardStack& pile, Random& random) {
@@ -59,30 +62,49 @@ void Shuffle(CardStack& pile, Random& random) {
     }
     // Then the slot each pick came from, from the last pick back: a later pick's position among
     // the cards left after pick k moves up by one where pick k's card stood at or before it. Byte k
-    // of `source` (eight to a word, each word worked on at once) ends as the slot of pick k; the
-    // bytes of picks not yet reached are overwritten when their pick is. No value passes 127.
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
-    std::array<std::uint64_t, (kPileSlots + 7) / 8> source{};
-    const int words = (n + 7) / 8;
-    for (int k = n - 1; k >= 0; --k) {
-        const std::uint64_t at = position[static_cast<std::size_t>(k)];
-        for (int w = k / 8; w < words; ++w) {
-            std::uint64_t& word = source[static_cast<std::size_t>(w)];
-            word += (((word | kHighs) - at * kOnes) & kHighs) >> 7;  // +1 in each byte that is >= at
-        }
-        std::uint64_t& word = source[static_cast<std::size_t>(k / 8)];
-        const int shift = 8 * (k % 8);
-        word = (word & ~(std::uint64_t{0xFF} << shift)) | (at << shift);
+    // of `from` ends as the slot of pick k. Its 64 bytes are four 16-byte vectors held in
+    // registers (a byte written to memory and read back with its vector would wait for the store
+    // at every pick): pick k touches only its own vector and those of the later picks, bumping
+    // each of their bytes that is >= its position at once, and writes its byte by a mask.
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    constexpr Bytes kLanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Bytes s0{}, s1{}, s2{}, s3{};
+    const auto bump = [](Bytes& s, Bytes at) { s -= reinterpret_cast<Bytes>(s >= at); };  // true is all ones
+    const auto put = [&kLanes](Bytes& s, int base, int pick, Bytes at) {
+        const Bytes here = reinterpret_cast<Bytes>(kLanes == static_cast<std::uint8_t>(pick - base));
+        s = (s & ~here) | (at & here);
+    };
+    const auto positionOf = [&](int pick) { return Bytes{} + position[static_cast<std::size_t>(pick)]; };
+    int pick = n - 1;
+    for (; pick >= 48; --pick) {
+        const Bytes at = positionOf(pick);
+        bump(s3, at), put(s3, 48, pick, at);
     }
-    std::array<std::uint8_t, 8 * source.size()> from;
-    std::memcpy(from.data(), source.data(), sizeof source);
+    for (; pick >= 32; --pick) {
+        const Bytes at = positionOf(pick);
+        bump(s3, at), bump(s2, at), put(s2, 32, pick, at);
+    }
+    for (; pick >= 16; --pick) {
+        const Bytes at = positionOf(pick);
+        bump(s3, at), bump(s2, at), bump(s1, at), put(s1, 16, pick, at);
+    }
+    for (; pick >= 0; --pick) {
+        const Bytes at = positionOf(pick);
+        bump(s3, at), bump(s2, at), bump(s1, at), bump(s0, at), put(s0, 0, pick, at);
+    }
+    static_assert(kPileSlots <= 64);
+    std::array<std::uint8_t, 64> from;
+    std::memcpy(from.data(), &s0, 16);
+    std::memcpy(from.data() + 16, &s1, 16);
+    std::memcpy(from.data() + 32, &s2, 16);
+    std::memcpy(from.data() + 48, &s3, 16);
     std::array<Card, kPileSlots> before;
     MoveCards(pile.Slots.data(), pile.Slots.data() + n, before.data());
     for (int k = 0; k < n; ++k) pile.Slots[static_cast<std::size_t>(k)] = before[from[static_cast<std::size_t>(k)]];
     // Every slot above the shuffled cards is blank, old cards left there by a caller included.
     BlankFrom(pile, n + 1);
     pile.Count = static_cast<std::int16_t>(n);
+    pile.reach_ = static_cast<std::int16_t>(n);
 }
 
 void RemoveCard(CardStack& pile, int index) {
@@ -91,6 +113,7 @@ void RemoveCard(CardStack& pile, int index) {
     MoveCards(pile.Slots.data() + index, pile.Slots.data() + count, pile.Slots.data() + (index - 1));
     BlankFrom(pile, count);
     pile.Count = static_cast<std::int16_t>(count - 1);
+    pile.reach_ = pile.Count;
 }
 
 void MoveAllCards(CardStack& from, CardStack& to) {
@@ -100,8 +123,10 @@ void MoveAllCards(CardStack& from, CardStack& to) {
     const int moved = std::min(n, room);
     MoveCards(from.Slots.data(), from.Slots.data() + moved, to.Slots.data() + to.Size());
     to.Count = static_cast<std::int16_t>(to.Size() + moved);
+    to.reach_ = std::max(to.reach_, to.Count);
     BlankFrom(from, 1);
     from.Count = 0;
+    from.reach_ = 0;
 }
 
 void RemoveFirstCards(CardStack& pile, int n) {
@@ -111,6 +136,7 @@ void RemoveFirstCards(CardStack& pile, int n) {
     MoveCards(pile.Slots.data() + n, pile.Slots.data() + count, pile.Slots.data());
     BlankFrom(pile, count - n + 1);
     pile.Count = static_cast<std::int16_t>(count - n);
+    pile.reach_ = pile.Count;
 }
 
 }  // namespace pelmora

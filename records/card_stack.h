@@ -21,15 +21,36 @@ struct CardStack {
     std::array<Card, kPileSlots> Slots{};  // Slots[k - 1] is slot k
     std::int16_t Count = 0;                 // cards in the pile, 0..52
 
-    // Slot k, 1..52.
-    Card& Cards(int k) { return Slots[static_cast<std::size_t>(k - 1)]; }
+    // Slot k, 1..52. A slot written through it may hold a card from then on (see Reach).
+    Card& Cards(int k) {
+        if (k > reach_) reach_ = static_cast<std::int16_t>(k);
+        return Slots[static_cast<std::size_t>(k - 1)];
+    }
     const Card& Cards(int k) const { return Slots[static_cast<std::size_t>(k - 1)]; }
 
     // Count clamped to 0..52: the number of slots that may be read as cards of the pile, whatever a
     // damaged record holds.
     int Size() const { return Count < 0 ? 0 : (Count > kPileSlots ? kPileSlots : Count); }
 
-    bool operator==(const CardStack&) const = default;
+    // How many slots from slot 1 may hold anything but a blank card: every slot above is blank. It
+    // is no part of the record (files and comparisons know only the slots and Count); the pile
+    // operations keep it so that freeing a slot blanks what may need blanking, not all 52 slots.
+    // It starts at 52, and goes back there when the slots are written from outside (a record read
+    // from a file) through Slots: nothing is taken for blank that has not been blanked here.
+    int Reach() const { return reach_; }
+    void SlotsWritten() { reach_ = kPileSlots; }
+
+    bool operator==(const CardStack& other) const { return Slots == other.Slots && Count == other.Count; }
+
+private:
+    friend void BuildDeck(CardStack&);
+    friend void Shuffle(CardStack&, Random&);
+    friend void PushCard(CardStack&, const Card&);
+    friend void RemoveCard(CardStack&, int);
+    friend void RemoveFirstCards(CardStack&, int);
+    friend void MoveAllCards(CardStack&, CardStack&);
+
+    std::int16_t reach_ = kPileSlots;
 };
 
 // Fills the pile with a fresh pack in number order: slot n holds card n.
@@ -43,8 +64,9 @@ void Shuffle(CardStack& pile, Random& random);
 inline void PushCard(CardStack& pile, const Card& card) {
     const int count = pile.Size();
     if (count >= kPileSlots) return;
-    pile.Cards(count + 1) = card;
+    pile.Slots[static_cast<std::size_t>(count)] = card;
     pile.Count = static_cast<std::int16_t>(count + 1);
+    if (pile.reach_ <= count) pile.reach_ = static_cast<std::int16_t>(count + 1);
 }
 
 // Removes the card at index (1..Count); the cards behind it move down, freed slots become blank.

@@ -15,6 +15,13 @@ std::uint64_t Mixed(std::uint64_t upper, std::uint64_t lower, std::uint64_t far)
     return far ^ (y >> 1) ^ (kMatrix & (std::uint64_t{0} - (y & 1)));
 }
 
+std::uint64_t Tempered(std::uint64_t z) {
+    z ^= (z >> 29) & 0x5555555555555555ull;
+    z ^= (z << 17) & 0x71D67FFFEDA60000ull;
+    z ^= (z << 37) & 0xFFF7EEE000000000ull;
+    return z ^ (z >> 43);
+}
+
 }  // namespace
 
 Mt19937_64::Mt19937_64(std::uint64_t seed) {
@@ -31,6 +38,7 @@ void Mt19937_64::Twist() {
     for (; i < kStates - kShift; ++i) state_[i] = Mixed(state_[i], state_[i + 1], state_[i + kShift]);
     for (; i < kStates - 1; ++i) state_[i] = Mixed(state_[i], state_[i + 1], state_[i + kShift - kStates]);
     state_[kStates - 1] = Mixed(state_[kStates - 1], state_[0], state_[kShift - 1]);
+    for (i = 0; i < kStates; ++i) output_[i] = Tempered(state_[i]);
     next_ = 0;
 }
 

@@ -31,19 +31,17 @@ inline int PickBelow(Random& random, int n) { return random.Below(n); }
 inline int Roll(Random& random) { return PickBelow(random, 100) + 1; }
 
 // The 64-bit Mersenne Twister (MT19937-64), value for value the standard library's
-// std::mt19937_64: seeded the same way, the same numbers in the same order.
+// std::mt19937_64: seeded the same way, the same numbers in the same order. Each block of 312
+// numbers is worked out at once when the last one has been taken (the recurrence and the tempering
+// run over the whole block, which the compiler does several words at a time); taking a number is
+// then a load.
 class Mt19937_64 {
 public:
     explicit Mt19937_64(std::uint64_t seed);
 
     std::uint64_t operator()() {
         if (next_ == kStates) Twist();
-        std::uint64_t z = state_[next_++];
-        z ^= (z >> 29) & 0x5555555555555555ull;
-        z ^= (z << 17) & 0x71D67FFFEDA60000ull;
-        z ^= (z << 37) & 0xFFF7EEE000000000ull;
-        z ^= z >> 43;
-        return z;
+        return output_[next_++];
     }
 
 private:
@@ -51,6 +49,7 @@ private:
     void Twist();
 
     std::array<std::uint64_t, kStates> state_;
+    std::array<std::uint64_t, kStates> output_;  // the tempered numbers of the current block
     std::size_t next_ = kStates;
 };
 

@@ -59,6 +59,7 @@ void VisitFields(V& v, R& card) {
 // All 52 slots, whatever Count says: slots above Count are kept as they stand.
 template <class V, RecordOf<CardStack> R>
 void VisitFields(V& v, R& pile) {
+    if constexpr (!std::is_const_v<R>) pile.SlotsWritten();  // the slots may be filled from a file
     Field(v, "Cards", pile.Slots, 1);
     Field(v, "Count", pile.Count);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
@@ -81,6 +82,92 @@ TEST(CardStackTest, RemoveCardBlanksSlotsLeftFromAnEarlierHand) {
     EXPECT_EQ(pile.Count, 0);
     EXPECT_EQ(pile.Cards(2), Card{}) << "every slot from the old Count up is blanked";
     EXPECT_EQ(pile.Cards(3), Card{});
+}
+
+// The piles blank only the slots that may hold a card, not all 52. Whatever a sequence of pushes,
+// removals, emptyings by a caller (old cards stay above the new Count), cards written into slots,
+// moves and shuffles did
+// before, every slot must end as it would if each freeing of slots blanked every slot above the
+// pile's cards: two piles are played through random operations and checked against such a model
+// after each one.
+TEST(CardStackTest, FreedSlotsAreBlankAfterAnySequenceOfOperations) {
+    struct Model {
+        std::array<Card, kPileSlots> slots{};
+        int count = 0;
+        void Push(const Card& card) {
+            if (count < kPileSlots) slots[static_cast<std::size_t>(count++)] = card;
+        }
+        void BlankAbove() { std::fill(slots.begin() + count, slots.end(), Card{}); }
+        void Remove(int index) {
+            if (index < 1 || index > count) return;
+            std::copy(slots.begin() + index, slots.begin() + count, slots.begin() + (index - 1));
+            --count;
+            BlankAbove();
+        }
+    };
+    std::mt19937_64 random(11);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<std::uint64_t>(n)); };
+    std::array<CardStack, 2> piles;
+    std::array<Model, 2> models;
+    SeededRandom shuffles(3);
+    for (int step = 0; step < 20000; ++step) {
+        const std::size_t p = static_cast<std::size_t>(below(2));
+        CardStack& pile = piles[p];
+        Model& model = models[p];
+        switch (below(8)) {
+            case 0:
+            case 1: {
+                const Card card = NewCard(1 + below(52));
+                PushCard(pile, card);
+                model.Push(card);
+                break;
+            }
+            case 2: {
+                const int index = below(pile.Size() + 2);
+                RemoveCard(pile, index);
+                model.Remove(index);
+                break;
+            }
+            case 3: {  // a caller empties the pile, or most of it, as a new round does
+                const int count = below(pile.Size() + 1) / 2;
+                pile.Count = static_cast<std::int16_t>(count);
+                model.count = count;
+                break;
+            }
+            case 4: {
+                const int n = below(pile.Size() + 1);
+                RemoveFirstCards(pile, n);
+                for (int i = 0; i < n; ++i) model.Remove(1);
+                break;
+            }
+            case 5: {  // moving from an empty pile changes neither
+                Model& other = models[1 - p];
+                MoveAllCards(piles[1 - p], pile);
+                if (other.count == 0) break;
+                for (int k = 0; k < other.count; ++k) model.Push(other.slots[static_cast<std::size_t>(k)]);
+                other.count = 0;
+                other.BlankAbove();
+                break;
+            }
+            case 6: {  // a caller writes a card into any slot, as a record being filled in does
+                const int slot = 1 + below(kPileSlots);
+                const Card card = NewCard(1 + below(52));
+                pile.Cards(slot) = card;
+                model.slots[static_cast<std::size_t>(slot - 1)] = card;
+                break;
+            }
+            default: {  // shuffling an empty pile leaves its slots as they are
+                Shuffle(pile, shuffles);
+                std::copy(pile.Slots.begin(), pile.Slots.begin() + pile.Size(), model.slots.begin());
+                if (model.count > 0) model.BlankAbove();
+                break;
+            }
+        }
+        for (std::size_t k = 0; k < piles.size(); ++k) {
+            ASSERT_EQ(piles[k].Count, models[k].count) << "step " << step;
+            ASSERT_EQ(piles[k].Slots, models[k].slots) << "step " << step;
+        }
+    }
 }
 
 TEST(CardStackTest, OutOfRangeRemoveAndFullPushChangeNothing) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +19,17 @@ namespace {
 
 // Gives a card its printed suit and suit colour back, read from its suit mark. Only the card on the
 // table carries a named suit; once it leaves the table it is the card it was built as. A card whose
-// mark is none of the four (a damaged record) is left as it is.
+// mark is none of the four (a damaged record) is left as it is. The mark is compared with all four
+// at once: which one it is, is a coin toss that a branch per mark would mostly guess wrong.
 void RestorePrintedSuit(Card& card) {
     static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
                                                     CardMark::Short("D")};
-    for (std::size_t suit = 0; suit < kMarks.size(); ++suit) {
-        if (card.SuitMark != kMarks[suit]) continue;
-        card.Suit = static_cast<std::int16_t>(suit);
-        card.SuitColor = SuitColorOf(static_cast<int>(suit));
-        return;
-    }
+    unsigned matches = 0;  // bit k: the mark is kMarks[k]
+    for (std::size_t k = 0; k < kMarks.size(); ++k) matches |= static_cast<unsigned>(card.SuitMark == kMarks[k]) << k;
+    if (matches == 0) return;
+    const int suit = std::countr_zero(matches);
+    card.Suit = static_cast<std::int16_t>(suit);
+    card.SuitColor = SuitColorOf(suit);
 }
 
 // Doubles a pending draw, holding it at the largest 16-bit count rather than letting it turn

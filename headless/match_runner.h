@@ -28,13 +28,21 @@ int DefaultJobs();
 // plays every match from one stream).
 class MatchRandom final : public Random {
 public:
-    void Seed(std::uint64_t seed) { engine_.emplace(seed); }
-    double Next() override { return engine_->Next(); }
-    void NextMany(double* out, int n) override { engine_->NextMany(out, n); }
-    int Below(int n) override { return engine_->Below(n); }
+    MatchRandom() = default;
+    MatchRandom(const MatchRandom&) = delete;  // Below draws from this object's own generator
+    MatchRandom& operator=(const MatchRandom&) = delete;
+
+    void Seed(std::uint64_t seed) {
+        engine_.emplace(seed);
+        UseGenerator(&*engine_);
+    }
+    double Next() override { return Scaled((*engine_)()); }
+    void NextMany(double* out, int n) override {
+        for (int i = 0; i < n; ++i) out[i] = Scaled((*engine_)());
+    }
 
 private:
-    std::optional<SeededRandom> engine_;
+    std::optional<Mt19937_64> engine_;
 };
 
 struct RunPlan {

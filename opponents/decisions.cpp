@@ -57,30 +57,31 @@ void SetPreference(int strategy, EnemyData& opponent) {
 
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
     // Of the cards that fit, the one whose rank comes first in the order, and of those the first in
-    // hand order; a rank listed twice counts at its first position, a rank not listed (or outside
-    // 1..13) never. Worked out without a branch on the cards or on the order: each fitting card is
-    // noted at its rank's position in the order (positions 0..12; 13 stands for "not a choice"),
-    // and the lowest position noted is the answer.
-    constexpr unsigned kNoChoice = kPreferenceSlots;
-    std::array<std::uint8_t, 15> position;  // by rank 1..13; 0 for ranks outside, 14 takes bad entries
-    position.fill(kNoChoice);
-    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
-        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[static_cast<std::size_t>(i)]));
-        position[rank - 1u < 13u ? rank : 14u] = static_cast<std::uint8_t>(i);
-    }
-    position[0] = kNoChoice;
-    std::array<std::int8_t, kNoChoice + 1> cardAt{};  // by position: the first fitting card there
-    std::uint32_t noted = 0;                          // bit p: a fitting card at position p
+    // hand order; a rank listed twice counts at its first place, a rank not listed (or outside
+    // 1..13) never. One pass over the hand notes, for each rank, whether a card of it fits (bit r of
+    // `fitting`) and the first such card; then every place of the order is asked at once whether
+    // its rank is among them, and the first place that is names the card. No branch depends on the
+    // cards or on the order (whether a card fits is a coin toss to the processor): a card that does
+    // not count is noted as rank 0, which no place asks for.
+    std::array<std::int8_t, 16> first{};  // first[r]: the position of the first fitting card of rank r
+    std::uint32_t fitting = 0;
     for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
         const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
-        const int at = position[rank - 1u < 13u ? rank : 0u];
-        const int p = static_cast<int>(kNoChoice) + ((at - static_cast<int>(kNoChoice)) & -static_cast<int>(Fits(card, top)));
-        cardAt[static_cast<std::size_t>(p)] = static_cast<std::int8_t>(j);
-        noted |= 1u << p;
+        const bool counts = (rank - 1u < 13u) & Fits(card, top);
+        const unsigned noted = rank & (0u - static_cast<unsigned>(counts));
+        first[noted] = static_cast<std::int8_t>(j);
+        fitting |= 1u << noted;
     }
-    noted &= (1u << kNoChoice) - 1;
-    return noted == 0 ? 0 : cardAt[static_cast<std::size_t>(std::countr_zero(noted))];
+    fitting &= ~1u;
+    std::uint32_t places = 0;  // bit i: a card of the rank at place i fits
+    for (std::size_t i = 0; i < preference.size(); ++i) {
+        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[i]));
+        const unsigned asked = rank - 1u < 13u ? rank : 0u;
+        places |= (fitting >> asked & 1u) << i;
+    }
+    if (places == 0) return 0;
+    return first[static_cast<std::uint16_t>(preference[static_cast<std::size_t>(std::countr_zero(places))])];
 }
 
 int PickSuit(const CardStack& hand, Random& random) {

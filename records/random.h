@@ -7,29 +7,6 @@
 
 namespace pelmora {
 
-class Random {
-public:
-    virtual ~Random() = default;
-    // A uniform value in [0, 1).
-    virtual double Next() = 0;
-    // The next n values, in order, as n calls of Next would give them.
-    virtual void NextMany(double* out, int n) {
-        for (int i = 0; i < n; ++i) out[i] = Next();
-    }
-    // A whole number 0..n-1 from the next value r: Int(n * r). A source may work it out another way,
-    // as long as the number is always the one this gives.
-    virtual int Below(int n) { return BelowOf(n, Next()); }
-
-    // Int(n * r) held to 0..n-1: a value outside [0, 1) from a source that breaks its promise still
-    // picks a choice.
-    static int BelowOf(int n, double r) { return std::clamp(static_cast<int>(n * r), 0, n - 1); }
-};
-
-// A whole number 0..n-1 from one value: Int(n * r).
-inline int PickBelow(Random& random, int n) { return random.Below(n); }
-// A roll: a whole number 1..100, each equally likely.
-inline int Roll(Random& random) { return PickBelow(random, 100) + 1; }
-
 // The 64-bit Mersenne Twister (MT19937-64), value for value the standard library's
 // std::mt19937_64: seeded the same way, the same numbers in the same order. Each block of 312
 // numbers is worked out at once when the last one has been taken (the recurrence and the tempering
@@ -53,20 +30,26 @@ private:
     std::size_t next_ = kStates;
 };
 
-// The generator the programs use: seeded once, never re-seeded per roll. Its values are those of
-// std::uniform_real_distribution<double>(0, 1) over std::mt19937_64 as GNU libstdc++ computes them
-// (the 64 bits scaled by 2^-64, a result that rounds up to 1 held just below it), so a seed plays
-// the same matches it always has.
-class SeededRandom final : public Random {
+class Random {
 public:
-    explicit SeededRandom(std::uint64_t seed) : engine_(seed) {}
-    double Next() override { return Scaled(engine_()); }
-    void NextMany(double* out, int n) override {
-        for (int i = 0; i < n; ++i) out[i] = Scaled(engine_());
+    virtual ~Random() = default;
+    // A uniform value in [0, 1).
+    virtual double Next() = 0;
+    // The next n values, in order, as n calls of Next would give them.
+    virtual void NextMany(double* out, int n) {
+        for (int i = 0; i < n; ++i) out[i] = Next();
     }
-    int Below(int n) override { return BelowOfBits(n, engine_()); }
+    // A whole number 0..n-1 from the next value r: Int(n * r). A source whose values come from a
+    // Mersenne Twister names it (UseGenerator), and the number is then worked out from the
+    // generator's next 64 bits without a virtual call: the rolls and picks of every turn are made
+    // here. It is always the number Next's value would give.
+    int Below(int n) { return generator_ != nullptr ? BelowOfBits(n, (*generator_)()) : BelowOf(n, Next()); }
 
-    // The value the generator makes of 64 bits.
+    // Int(n * r) held to 0..n-1: a value outside [0, 1) from a source that breaks its promise still
+    // picks a choice.
+    static int BelowOf(int n, double r) { return std::clamp(static_cast<int>(n * r), 0, n - 1); }
+
+    // The value a Mersenne Twister source makes of 64 bits.
     static double Scaled(std::uint64_t bits) {
         constexpr double kBelowOne = 1.0 - 0x1p-53;  // the largest double below 1
         // bits * 2^-64 rounded once to the nearest double, as converting the 64 bits and scaling
@@ -94,6 +77,33 @@ public:
             if (part - kMargin <= ~std::uint64_t{0} - 2 * kMargin) return static_cast<int>(whole);
         }
         return BelowOf(n, Scaled(bits));
+    }
+
+protected:
+    // Below takes its numbers from `generator`, which this source's Next scales with Scaled.
+    void UseGenerator(Mt19937_64* generator) { generator_ = generator; }
+
+private:
+    Mt19937_64* generator_ = nullptr;
+};
+
+// A whole number 0..n-1 from one value: Int(n * r).
+inline int PickBelow(Random& random, int n) { return random.Below(n); }
+// A roll: a whole number 1..100, each equally likely.
+inline int Roll(Random& random) { return PickBelow(random, 100) + 1; }
+
+// The generator the programs use: seeded once, never re-seeded per roll. Its values are those of
+// std::uniform_real_distribution<double>(0, 1) over std::mt19937_64 as GNU libstdc++ computes them
+// (the 64 bits scaled by 2^-64, a result that rounds up to 1 held just below it), so a seed plays
+// the same matches it always has.
+class SeededRandom final : public Random {
+public:
+    explicit SeededRandom(std::uint64_t seed) : engine_(seed) { UseGenerator(&engine_); }
+    SeededRandom(const SeededRandom&) = delete;  // Below draws from this object's own generator
+    SeededRandom& operator=(const SeededRandom&) = delete;
+    double Next() override { return Scaled(engine_()); }
+    void NextMany(double* out, int n) override {
+        for (int i = 0; i < n; ++i) out[i] = Scaled(engine_());
     }
 
 private:

@@ -89,9 +89,8 @@ int PickSuit(const CardStack& hand, Random& random) {
     static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
                                                     CardMark::Short("D")};
     for (int k = 1; k <= hand.Size(); ++k) {
-        for (std::size_t suit = 0; suit < kMarks.size(); ++suit) {
-            if (hand.Cards(k).SuitMark == kMarks[suit]) ++count[suit];
-        }
+        // Counted without a branch: which suit a card is, is a coin toss to the processor.
+        for (std::size_t suit = 0; suit < kMarks.size(); ++suit) count[suit] += hand.Cards(k).SuitMark == kMarks[suit];
     }
     const auto better = [&](int first, int second) {
         const int a = count[static_cast<std::size_t>(first)];

@@ -4,18 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/sim/report.h"
+
 namespace pelmora::sim {
-
-namespace {
-
-template <class... Args>
-void AppendFormatted(std::string& out, const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args...);
-    if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
-}
-
-}  // namespace
 
 std::string FormatLeagueTable(const headless::LeagueResult& result, const std::vector<std::string>& files,
                               long long matchesPerSeat) {

@@ -8,13 +8,6 @@ namespace pelmora::sim {
 
 namespace {
 
-template <class... Args>
-void AppendFormatted(std::string& out, const char* format, Args... args) {
-    char line[256];
-    const int n = std::snprintf(line, sizeof line, format, args...);
-    if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
-}
-
 double Percent(long long part, long long whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
 }

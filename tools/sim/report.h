@@ -1,11 +1,20 @@
 // What pelmora-sim prints: a table for people, or one JSON object for programs.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "tools/sim/simulation.h"
 
 namespace pelmora::sim {
+
+// Appends one printf-formatted row of a table to `out` (at most 255 bytes of it).
+template <class... Args>
+void AppendFormatted(std::string& out, const char* format, Args... args) {
+    char line[256];
+    const int n = std::snprintf(line, sizeof line, format, args...);
+    if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
+}
 
 // Per seat: how often it finished 1st..4th, its mean final total and the scored Dobon calls it made
 // and suffered; above them the numbers of matches and rounds and the seed. The name ends each row,

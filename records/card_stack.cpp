@@ -67,10 +67,10 @@ void Shuffle(CardStack& pile, Random& random) {
     // at every pick): pick k touches only its own vector and those of the later picks, bumping
     // each of their bytes that is >= its position at once, and writes its byte by a mask.
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
-    constexpr Bytes kLanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    static constexpr Bytes kLanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     Bytes s0{}, s1{}, s2{}, s3{};
     const auto bump = [](Bytes& s, Bytes at) { s -= reinterpret_cast<Bytes>(s >= at); };  // true is all ones
-    const auto put = [&kLanes](Bytes& s, int base, int pick, Bytes at) {
+    const auto put = [](Bytes& s, int base, int pick, Bytes at) {
         const Bytes here = reinterpret_cast<Bytes>(kLanes == static_cast<std::uint8_t>(pick - base));
         s = (s & ~here) | (at & here);
     };

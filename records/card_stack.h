@@ -18,7 +18,9 @@ inline constexpr int kPileSlots = 52;
 inline constexpr int kHandLimit = 20;
 
 struct CardStack {
-    std::array<Card, kPileSlots> Slots{};  // Slots[k - 1] is slot k
+    // Slots[k - 1] is slot k. Written through Cards(k) and the pile operations; code that writes
+    // Slots itself calls SlotsWritten() first (see Reach).
+    std::array<Card, kPileSlots> Slots{};
     std::int16_t Count = 0;                 // cards in the pile, 0..52
 
     // Slot k, 1..52. A slot written through it may hold a card from then on (see Reach).

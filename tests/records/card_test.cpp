@@ -84,12 +84,11 @@ TEST(CardStackTest, RemoveCardBlanksSlotsLeftFromAnEarlierHand) {
     EXPECT_EQ(pile.Cards(3), Card{});
 }
 
-// The piles blank only the slots that may hold a card, not all 52. Whatever a sequence of pushes,
-// removals, emptyings by a caller (old cards stay above the new Count), cards written into slots,
-// moves and shuffles did
-// before, every slot must end as it would if each freeing of slots blanked every slot above the
-// pile's cards: two piles are played through random operations and checked against such a model
-// after each one.
+// The piles blank only the slots that may hold a card, not all 52. Whatever pushes, removals,
+// Counts set by a caller (old cards stay above a lower Count), cards written into slots, moves and
+// shuffles came before, every slot must end as it would if each freeing of slots blanked every slot
+// above the pile's cards: two piles are played through random operations and checked against such
+// a model after each one.
 TEST(CardStackTest, FreedSlotsAreBlankAfterAnySequenceOfOperations) {
     struct Model {
         std::array<Card, kPileSlots> slots{};
@@ -128,8 +127,8 @@ TEST(CardStackTest, FreedSlotsAreBlankAfterAnySequenceOfOperations) {
                 model.Remove(index);
                 break;
             }
-            case 3: {  // a caller empties the pile, or most of it, as a new round does
-                const int count = below(pile.Size() + 1) / 2;
+            case 3: {  // a caller sets Count: mostly it empties the pile, as a new round does
+                const int count = below(4) == 0 ? below(kPileSlots + 1) : below(pile.Size() + 1) / 2;
                 pile.Count = static_cast<std::int16_t>(count);
                 model.count = count;
                 break;

@@ -101,7 +101,7 @@ void BM_WholeMatchesOnThreads(benchmark::State& state) {
     const int jobs = static_cast<int>(state.range(0));
     const std::array<EnemyData, 4> records = BundledRecords();
     const std::array<EnemyData, 3> opponents{records[0], records[1], records[2]};
-    struct Worker {
+    struct alignas(64) Worker {  // no cache line shared with another thread's worker, as in pelmora-sim
         headless::MatchRandom random;
         headless::HeadlessMatch table{random};
     };

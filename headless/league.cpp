@@ -60,7 +60,8 @@ struct MatchOutcome {
 };
 
 // One thread's table of a league: its own generator, headless match, observer and schedule.
-class LeagueWorker {
+// Aligned to a cache line, so that no line is shared with another thread's table.
+class alignas(64) LeagueWorker {
 public:
     LeagueWorker(const std::vector<EnemyData>& entrants, std::uint64_t seed)
         : entrants_(entrants), seed_(seed), table_(random_), schedule_(entrants.size(), seed) {

@@ -70,8 +70,9 @@ struct MatchReport {
 };
 
 // One thread's table: the three opponents and the human's seat, whole matches played one after
-// another, each reported on its own.
-class MatchPlayer final : private GameEvents {
+// another, each reported on its own. Aligned to a cache line, so that no line is shared with the
+// table of another thread (which would make every write of one slow down the other).
+class alignas(64) MatchPlayer final : private GameEvents {
 public:
     MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace);
     MatchPlayer(const MatchPlayer&) = delete;

@@ -44,8 +44,8 @@ bool HumanSeatBot::Act() {
     }
 
     lastStrategy_ = ChooseStrategy(m, kHumanSeat, self_.AimHigh, self_.Timidity, game_.Rng());
-    SetPreference(lastStrategy_, self_);
-    const int index = SearchCard(hand, self_.Preference, m.Top);
+    const RankPlaces places = SetPreference(lastStrategy_, self_);
+    const int index = SearchCardByPlace(hand, places, m.Top);
     // A card beyond the shown slots (only a damaged hand holds more than 20) cannot be clicked.
     if (index > 0 && index <= ShownSlots(hand.Size())) game_.PlayerPlay(index);
     else game_.PlayerDraw();

@@ -50,38 +50,52 @@ int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, 
     return strategy;
 }
 
-void SetPreference(int strategy, EnemyData& opponent) {
-    if (strategy < 0 || strategy >= static_cast<int>(kOrders.size())) return;
+RankPlaces PlacesOf(const Order& preference) {
+    RankPlaces places;
+    places.fill(kPreferenceSlots);
+    // From the last place to the first, so that a rank listed twice ends at its first place; a
+    // rank outside 1..13 is written to slot 0, which is then cleared.
+    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
+        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[static_cast<std::size_t>(i)]));
+        places[rank - 1u < 13u ? rank : 0u] = static_cast<std::uint8_t>(i);
+    }
+    places[0] = kPreferenceSlots;
+    return places;
+}
+
+RankPlaces SetPreference(int strategy, EnemyData& opponent) {
+    static const std::array<RankPlaces, kOrders.size()> kPlaces = [] {
+        std::array<RankPlaces, kOrders.size()> places;
+        for (std::size_t s = 0; s < kOrders.size(); ++s) places[s] = PlacesOf(kOrders[s]);
+        return places;
+    }();
+    if (strategy < 0 || strategy >= static_cast<int>(kOrders.size())) return PlacesOf(opponent.Preference);
     opponent.Preference = kOrders[static_cast<std::size_t>(strategy)];
+    return kPlaces[static_cast<std::size_t>(strategy)];
 }
 
 int SearchCard(const CardStack& hand, const Order& preference, const Card& top) {
+    return SearchCardByPlace(hand, PlacesOf(preference), top);
+}
+
+int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Card& top) {
     // Of the cards that fit, the one whose rank comes first in the order, and of those the first in
-    // hand order; a rank listed twice counts at its first place, a rank not listed (or outside
-    // 1..13) never. One pass over the hand notes, for each rank, whether a card of it fits (bit r of
-    // `fitting`) and the first such card; then every place of the order is asked at once whether
-    // its rank is among them, and the first place that is names the card. No branch depends on the
-    // cards or on the order (whether a card fits is a coin toss to the processor): a card that does
-    // not count is noted as rank 0, which no place asks for.
-    std::array<std::int8_t, 16> first{};  // first[r]: the position of the first fitting card of rank r
-    std::uint32_t fitting = 0;
+    // hand order. One pass over the hand, from the last card to the first, notes each fitting card
+    // at its rank's place (bit p of `noted`, and the card in cardAt[p]); the lowest place noted
+    // names the card. No branch depends on the cards (whether a card fits is a coin toss to the
+    // processor): a card that does not count is noted at place kPreferenceSlots, never asked for.
+    std::array<std::int8_t, kPreferenceSlots + 1> cardAt{};
+    std::uint32_t noted = 0;
     for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
         const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
-        const bool counts = (rank - 1u < 13u) & Fits(card, top);
-        const unsigned noted = rank & (0u - static_cast<unsigned>(counts));
-        first[noted] = static_cast<std::int8_t>(j);
-        fitting |= 1u << noted;
+        const unsigned listed = places[rank < places.size() ? rank : 0u];
+        const unsigned place = Fits(card, top) ? listed : unsigned{kPreferenceSlots};
+        cardAt[place] = static_cast<std::int8_t>(j);
+        noted |= 1u << place;
     }
-    fitting &= ~1u;
-    std::uint32_t places = 0;  // bit i: a card of the rank at place i fits
-    for (std::size_t i = 0; i < preference.size(); ++i) {
-        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[i]));
-        const unsigned asked = rank - 1u < 13u ? rank : 0u;
-        places |= (fitting >> asked & 1u) << i;
-    }
-    if (places == 0) return 0;
-    return first[static_cast<std::uint16_t>(preference[static_cast<std::size_t>(std::countr_zero(places))])];
+    noted &= (1u << kPreferenceSlots) - 1;
+    return noted == 0 ? 0 : cardAt[static_cast<std::size_t>(std::countr_zero(noted))];
 }
 
 int PickSuit(const CardStack& hand, Random& random) {

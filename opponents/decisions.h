@@ -33,15 +33,24 @@ int ChooseStrategy(const MatchData& match, int seat, Random& random);
 // A seat outside 0..3 gets strategy 0 without a roll.
 int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, Random& random);
 
+// A rank order read the other way: for each rank 0..15, its first place (0-based) in the order, or
+// kPreferenceSlots where the rank is not in it (0, 14 and 15 never are; nor is a rank outside
+// 1..13 that a damaged order lists).
+using RankPlaces = std::array<std::uint8_t, 16>;
+RankPlaces PlacesOf(const std::array<std::int16_t, kPreferenceSlots>& preference);
+
 // Writes the rank order of strategy 0..3 into opponent.Preference, position 1 first. Strategy 4 (and
-// any other value) leaves it as it is.
-void SetPreference(int strategy, EnemyData& opponent);
+// any other value) leaves it as it is. Returns the places of the order opponent.Preference then
+// holds (for the strategies' own orders, worked out once).
+RankPlaces SetPreference(int strategy, EnemyData& opponent);
 
 // The hand position (1..Count) of the card the opponent plays on `top`: the first position of
 // `preference` whose rank has a card that fits, and of that rank the first such card in hand order.
 // 0 when nothing fits. A preference entry outside 1..13 matches no card.
 int SearchCard(const CardStack& hand, const std::array<std::int16_t, kPreferenceSlots>& preference,
                const Card& top);
+// The same, the order given by its places.
+int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Card& top);
 
 // The suit 0..3 an opponent names after its J: the suit it holds most of, judged black against red.
 // Spade against club and heart against diamond first, then the better black against the better red;

@@ -131,8 +131,8 @@ void EnemyTurn(Game& game, int seat) {
         speech = AnswerPendingDraw(game, seat);
     } else {
         const int strategy = ChooseStrategy(m, seat, game.Rng());
-        SetPreference(strategy, self);
-        if (const int index = SearchCard(self.Hand, self.Preference, m.Top); index > 0) {
+        const RankPlaces places = SetPreference(strategy, self);
+        if (const int index = SearchCardByPlace(self.Hand, places, m.Top); index > 0) {
             std::optional<Speech> spoken = PlayChosenCard(game, seat, index, strategy);
             if (!spoken) return;  // a Dobon call ends the turn at once
             speech = *spoken;

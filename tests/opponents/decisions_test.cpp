@@ -110,8 +110,9 @@ class SetPreferenceTest : public ::testing::TestWithParam<OrderCase> {};
 TEST_P(SetPreferenceTest, WritesTheStrategysOrderOrKeepsThePreviousOne) {
     EnemyData opponent;
     opponent.Preference = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
-    SetPreference(GetParam().strategy, opponent);
+    const RankPlaces places = SetPreference(GetParam().strategy, opponent);
     EXPECT_EQ(opponent.Preference, GetParam().order);
+    EXPECT_EQ(places, PlacesOf(GetParam().order)) << "the places returned are those of the order written";
 }
 
 constexpr std::array<std::int16_t, kPreferenceSlots> kKept{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};

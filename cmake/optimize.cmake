@@ -9,18 +9,24 @@
 # two thirds of the time it takes at -O2 without. Every other executable, the tests among
 # them, links the machine code as it is (-fno-lto), so its link stays as quick as before.
 #
-# Left out of Debug builds (to be stepped through as written), of the sanitizer and fuzz builds
-# (instrumented code, clang) and of any compiler but GCC. The optimising links run one at a time:
+# Left out of the Debug configuration (to be stepped through as written), of the sanitizer and fuzz
+# builds (instrumented code, clang) and of any compiler but GCC; a build without a build type gets
+# it too. The optimising links run one at a time:
 # each already uses every core.
 
 include(CheckIPOSupported)
 
 set(PELMORA_LTO_ACTIVE OFF)
-if(PELMORA_LTO AND NOT PELMORA_SANITIZE AND NOT PELMORA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU"
-   AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(PELMORA_LTO AND NOT PELMORA_SANITIZE AND NOT PELMORA_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   check_ipo_supported(RESULT pelmora_ipo_supported OUTPUT pelmora_ipo_output LANGUAGES CXX)
   if(pelmora_ipo_supported)
     set(PELMORA_LTO_ACTIVE ON)
+    # The pools a user gave (-DCMAKE_JOB_POOLS) stay: CMake reads that variable only while the
+    # property is unset.
+    get_property(pelmora_pools GLOBAL PROPERTY JOB_POOLS)
+    if(NOT pelmora_pools)
+      set_property(GLOBAL PROPERTY JOB_POOLS ${CMAKE_JOB_POOLS})
+    endif()
     set_property(GLOBAL APPEND PROPERTY JOB_POOLS pelmora_lto_link=1)
     # Every executable not named with pelmora_optimized_program links the machine code as it is.
     # (-fno-lto anywhere on a link line turns link-time optimisation off for the whole link.)
@@ -37,7 +43,7 @@ function(pelmora_optimized_library)
     return()
   endif()
   foreach(target IN LISTS ARGN)
-    target_compile_options(${target} PRIVATE -O3 -flto=auto -ffat-lto-objects)
+    target_compile_options(${target} PRIVATE "$<$<NOT:$<CONFIG:Debug>>:-O3;-flto=auto;-ffat-lto-objects>")
   endforeach()
 endfunction()
 
@@ -50,6 +56,7 @@ function(pelmora_optimized_program)
   endif()
   foreach(target IN LISTS ARGN)
     set_target_properties(${target} PROPERTIES PELMORA_OPTIMIZED ON JOB_POOL_LINK pelmora_lto_link)
-    target_link_options(${target} PRIVATE -O3 -flto=auto -Wall -Wextra -Wpedantic $<$<BOOL:${PELMORA_WERROR}>:-Werror>)
+    target_link_options(${target} PRIVATE
+      "$<$<NOT:$<CONFIG:Debug>>:-O3;-flto=auto;${PELMORA_WARNINGS};$<$<BOOL:${PELMORA_WERROR}>:-Werror>>")
   endforeach()
 endfunction()

@@ -1,5 +1,6 @@
 #include "opponents/decisions.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -50,9 +51,11 @@ int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, 
     return strategy;
 }
 
-RankPlaces PlacesOf(const Order& preference) {
-    RankPlaces places;
-    places.fill(kPreferenceSlots);
+namespace {
+
+constexpr RankPlaces PlacesOfOrder(const Order& preference) {
+    RankPlaces places{};
+    for (auto& place : places) place = kPreferenceSlots;
     // From the last place to the first, so that a rank listed twice ends at its first place; a
     // rank outside 1..13 is written to slot 0, which is then cleared.
     for (int i = kPreferenceSlots - 1; i >= 0; --i) {
@@ -63,12 +66,15 @@ RankPlaces PlacesOf(const Order& preference) {
     return places;
 }
 
+// The places of the strategies' orders.
+constexpr std::array<RankPlaces, kOrders.size()> kPlaces{PlacesOfOrder(kOrders[0]), PlacesOfOrder(kOrders[1]),
+                                                         PlacesOfOrder(kOrders[2]), PlacesOfOrder(kOrders[3])};
+
+}  // namespace
+
+RankPlaces PlacesOf(const Order& preference) { return PlacesOfOrder(preference); }
+
 RankPlaces SetPreference(int strategy, EnemyData& opponent) {
-    static const std::array<RankPlaces, kOrders.size()> kPlaces = [] {
-        std::array<RankPlaces, kOrders.size()> places;
-        for (std::size_t s = 0; s < kOrders.size(); ++s) places[s] = PlacesOf(kOrders[s]);
-        return places;
-    }();
     if (strategy < 0 || strategy >= static_cast<int>(kOrders.size())) return PlacesOf(opponent.Preference);
     opponent.Preference = kOrders[static_cast<std::size_t>(strategy)];
     return kPlaces[static_cast<std::size_t>(strategy)];
@@ -84,12 +90,14 @@ int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Car
     // at its rank's place (bit p of `noted`, and the card in cardAt[p]); the lowest place noted
     // names the card. No branch depends on the cards (whether a card fits is a coin toss to the
     // processor): a card that does not count is noted at place kPreferenceSlots, never asked for.
+    static_assert(kPreferenceSlots < 32, "places are bits of a 32-bit mask");
     std::array<std::int8_t, kPreferenceSlots + 1> cardAt{};
     std::uint32_t noted = 0;
     for (int j = hand.Size(); j >= 1; --j) {
         const Card& card = hand.Cards(j);
         const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
-        const unsigned listed = places[rank < places.size() ? rank : 0u];
+        // A place above the order's (from places not made by PlacesOf) counts as not listed.
+        const unsigned listed = std::min<unsigned>(places[rank < places.size() ? rank : 0u], kPreferenceSlots);
         const unsigned place = Fits(card, top) ? listed : unsigned{kPreferenceSlots};
         cardAt[place] = static_cast<std::int8_t>(j);
         noted |= 1u << place;

@@ -125,6 +125,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{3, {1, 11, 10, 2, 8, 13, 12, 9, 7, 6, 5, 4, 3}}, OrderCase{4, kKept},
                       OrderCase{-1, kKept}, OrderCase{5, kKept}));
 
+TEST(PlacesOfTest, EachRankAtItsFirstPlaceAndNothingElseListed) {
+    // 5 twice, a damaged -1, 14 and 0, and no 1, 2 or 13 at all.
+    const RankPlaces places = PlacesOf({5, 3, 5, -1, 14, 0, 4, 6, 7, 8, 9, 10, 12});
+    const RankPlaces expected{13, 13, 13, 1, 6, 0, 7, 8, 9, 10, 11, 13, 12, 13, 13, 13};
+    EXPECT_EQ(places, expected);
+}
+
 std::array<std::int16_t, kPreferenceSlots> OrderOf(int strategy) {
     EnemyData opponent;
     SetPreference(strategy, opponent);

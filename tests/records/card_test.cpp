@@ -127,7 +127,7 @@ TEST(CardStackTest, FreedSlotsAreBlankAfterAnySequenceOfOperations) {
                 model.Remove(index);
                 break;
             }
-            case 3: {  // a caller sets Count: mostly it empties the pile, as a new round does
+            case 3: {  // a caller sets Count: mostly lower (as a new round empties a hand), at times any
                 const int count = below(4) == 0 ? below(kPileSlots + 1) : below(pile.Size() + 1) / 2;
                 pile.Count = static_cast<std::int16_t>(count);
                 model.count = count;

@@ -206,7 +206,13 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
         return result;
     }
 
-    const long long total = static_cast<long long>(entrants.size()) * std::max(0LL, options.matchesPerSeat);
+    const auto count = static_cast<long long>(entrants.size());
+    if (options.matchesPerSeat > std::numeric_limits<long long>::max() / count) {
+        result.failure = std::to_string(options.matchesPerSeat) + " matches at each seat are too many for " +
+                         std::to_string(count) + " opponents";
+        return result;
+    }
+    const long long total = count * std::max(0LL, options.matchesPerSeat);
     const int jobs = std::max(1, options.jobs);
     std::vector<std::unique_ptr<LeagueWorker>> workers;
     for (int j = 0; j < jobs; ++j) workers.push_back(std::make_unique<LeagueWorker>(entrants, options.seed));

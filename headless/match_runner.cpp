@@ -1,5 +1,7 @@
 #include "headless/match_runner.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
@@ -36,7 +38,13 @@ std::uint64_t MatchSeed(std::uint64_t seed, long long index) {
     return z ^ (z >> 31);
 }
 
-int DefaultJobs() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int DefaultJobs() {
+    // The cores this process may run on, which a container or taskset may hold below the machine's.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 long long RunMatches(const RunPlan& plan, std::size_t window, const std::function<void(int worker, long long index)>& play,
                      const std::function<bool(long long index)>& take) {

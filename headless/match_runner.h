@@ -21,7 +21,8 @@ namespace pelmora::headless {
 // index, so that neighbouring matches get unrelated seeds.
 std::uint64_t MatchSeed(std::uint64_t seed, long long index);
 
-// The threads a run uses unless told otherwise: one for each core the system reports, at least one.
+// The threads a run uses unless told otherwise: one for each core this process may run on, at least
+// one.
 int DefaultJobs();
 
 // The generator of one thread of a run, seeded afresh for each match (or once, for a run that

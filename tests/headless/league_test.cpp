@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -173,6 +174,15 @@ TEST(LeagueTest, FewerThanFourEntrantsIsAFailure) {
         EXPECT_NE(r.failure.find("at least 4"), std::string::npos) << r.failure;
         EXPECT_EQ(r.matches, 0);
     }
+}
+
+TEST(LeagueTest, MoreMatchesThanCanBeCountedIsAFailure) {
+    LeagueOptions options;
+    options.matchesPerSeat = std::numeric_limits<long long>::max() / 4;  // times 5 opponents overflows
+    const LeagueResult r = RunLeague(Field(5), options);
+    EXPECT_FALSE(r.completed);
+    EXPECT_NE(r.failure.find("too many"), std::string::npos) << r.failure;
+    EXPECT_EQ(r.matches, 0);
 }
 
 TEST(LeagueTest, CancelStopsTheRunAtTheNextMatch) {

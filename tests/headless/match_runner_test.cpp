@@ -2,6 +2,8 @@
 // match order on the calling thread, no more than a window ahead, and a stop or a cancel obeyed.
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -137,6 +139,23 @@ TEST(MatchSeedTest, NeighbouringMatchesGetUnrelatedSeedsAndTheLeagueUsesTheSame)
     }
     EXPECT_EQ(seeds.size(), 1000u);
     EXPECT_NE(MatchSeed(1, 0), MatchSeed(2, 0));
+}
+
+// A process held to fewer cores than the machine has (taskset, a container's CPU set) plays on as
+// many threads as it may use, not one for each core of the machine.
+TEST(DefaultJobsTest, FollowsTheCoresTheProcessMayUse) {
+    cpu_set_t before;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(DefaultJobs(), CPU_COUNT(&before));
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    const int jobs = DefaultJobs();
+    ::sched_setaffinity(0, sizeof before, &before);
+    EXPECT_EQ(jobs, 1);
 }
 
 }  // namespace

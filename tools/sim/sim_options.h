@@ -22,7 +22,7 @@ inline constexpr const char* kUsage =
     "  --matches N   the number of matches\n"
     "  --seed S      the seed (default 1): each match's generator is seeded from it and the match's\n"
     "                number, so the same seed gives the same output on any number of threads\n"
-    "  --jobs N      play on N threads (default: one for each core)\n"
+    "  --jobs N      play on N threads (default: one for each core it may use)\n"
     "  --one-stream  play on one thread with one generator, seeded once, for all the matches in turn,\n"
     "                as earlier versions did: their output for a seed\n"
     "  --json        print the results as one JSON object\n"

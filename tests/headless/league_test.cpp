@@ -193,13 +193,14 @@ TEST(LeagueTest, CancelStopsTheRunAtTheNextMatch) {
         options.matchesPerSeat = 100000;
         options.jobs = jobs;
         options.cancel = &cancel;
-        options.progress = [&](long long done, long long) {
-            if (done >= 20) cancel = true;
-        };
+        // The first report comes after the first match; what was already handed out when the
+        // cancel is seen (at most a window of 16 matches per thread) is still counted.
+        options.progress = [&](long long, long long) { cancel = true; };
         const LeagueResult r = RunLeague(Field(4), options);
         EXPECT_FALSE(r.completed);
         EXPECT_TRUE(r.table.empty());
-        EXPECT_LT(r.matches, 2000);
+        EXPECT_GE(r.matches, 1);
+        EXPECT_LE(r.matches, 1 + 16 * jobs);
     }
 }
 

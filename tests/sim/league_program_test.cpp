@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -128,6 +129,29 @@ TEST_F(LeagueProgramTest, UnreadableFileIsNamedInOneLineAndLeftOut) {
     const nlohmann::json json = nlohmann::json::parse(run.out, nullptr, false);
     ASSERT_FALSE(json.is_discarded()) << run.out;
     EXPECT_EQ(json["opponents"], 4);
+}
+
+// A name or file name holding control characters cannot drive the terminal the table is printed
+// on: they are shown as \xNN. The JSON keeps the name as it is, escaped as JSON escapes it.
+TEST_F(LeagueProgramTest, ControlCharactersInNamesArePrintedAsEscapes) {
+    CopyBundled(3);
+    EnemyData sly = WeakOpponent();
+    sly.Name = "\x1B]0;title\x07ずる";
+    ASSERT_TRUE(WriteEnemyFile(folder.path() / "sly\x1B[2J", sly));
+
+    const SimRun table = Run({"--league", Folder(), "--matches", "2"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
+    EXPECT_EQ(table.out.find('\x07'), std::string::npos);
+    EXPECT_THAT(table.out, HasSubstr("\\x1B]0;title\\x07ずる (sly\\x1B[2J)\n"));
+
+    const SimRun json = Run({"--league", Folder(), "--matches", "2", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const nlohmann::json parsed = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << json.out;
+    std::set<std::string> names;
+    for (const auto& entry : parsed["table"]) names.insert(entry["name"].get<std::string>());
+    EXPECT_TRUE(names.count(sly.Name)) << json.out;
 }
 
 TEST_F(LeagueProgramTest, DefaultFolderIsTheProgramsEnemyFolder) {

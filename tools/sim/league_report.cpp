@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/cli_message.h"
 #include "tools/sim/report.h"
 
 namespace pelmora::sim {
@@ -18,8 +19,8 @@ std::string FormatLeagueTable(const headless::LeagueResult& result, const std::v
         const headless::LeagueStanding& s = result.table[k];
         AppendFormatted(out, "%4zu  %10.2f  \xC2\xB1%5.2f  %8.1f%%  %10lld  %14lld  ", k + 1, s.MeanPlace(), s.HalfWidth95(),
                         100.0 * s.FirstRate(), s.dobonMade, s.dobonSuffered);
-        out += s.name;
-        if (s.entrant < files.size() && files[s.entrant] != s.name) out += " (" + files[s.entrant] + ")";
+        out += PrintableText(s.name);
+        if (s.entrant < files.size() && files[s.entrant] != s.name) out += " (" + PrintableText(files[s.entrant]) + ")";
         out += '\n';
     }
     return out;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/cli_message.h"
+
 namespace pelmora::sim {
 
 namespace {
@@ -25,7 +27,7 @@ std::string FormatTable(const SimTally& tally) {
                         Percent(s.placings[0], tally.matches), Percent(s.placings[1], tally.matches),
                         Percent(s.placings[2], tally.matches), Percent(s.placings[3], tally.matches),
                         tally.MeanTotal(static_cast<int>(seat)), s.dobonMade, s.dobonSuffered);
-        out += s.name;
+        out += PrintableText(s.name);
         if (seat == kHumanSeat) out += " (human's seat)";
         out += '\n';
     }

@@ -82,6 +82,9 @@ public:
     int TakePendingDraw(int seat);
     // Shows every opponent's hand face up, as at the end of a round.
     void RevealOpponentHands();
+    // The two messages of opponent `caller`'s Dobon call on the card of the seat named
+    // `calledOnName`: its Dobon line, then who won off whom.
+    void AnnounceDobonCall(int caller, const std::string& calledOnName);
     // Builds, shuffles and deals a round and shows it with the human to move.
     void StartRound();
 

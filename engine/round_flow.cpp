@@ -132,9 +132,7 @@ void Game::PlayerPlay(int index) {
     // The opponents may call Dobon on the human's card; the card's effect stays set. The hand display
     // still shows the card just played until it is next redrawn.
     if (const int caller = FindDobonCaller(m, kHumanSeat, random_); caller >= 0) {
-        const EnemyData& opponent = OpponentAt(m, caller);
-        dialogs_.Message(LoadText(kTextDobonSpeech, {opponent.Name, opponent.Serifu[kSerifuDobon]}), MessageIcon::None);
-        dialogs_.Message(LoadText(kTextOpponentCalls, {opponent.Name, m.Player.Name}), MessageIcon::None);
+        AnnounceDobonCall(caller, m.Player.Name);
         if (events_) events_->OnDobon(caller, kHumanSeat);
         RevealOpponentHands();
         ScoreRound(kHumanSeat, caller);

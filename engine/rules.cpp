@@ -83,6 +83,12 @@ void Game::RevealOpponentHands() {
     for (int seat = 0; seat < kOpponents; ++seat) view_.RevealEnemyHand(seat, HandOf(Match, seat));
 }
 
+void Game::AnnounceDobonCall(int caller, const std::string& calledOnName) {
+    const EnemyData& opponent = OpponentAt(Match, caller);
+    dialogs_.Message(LoadText(kTextDobonSpeech, {opponent.Name, opponent.Serifu[kSerifuDobon]}), MessageIcon::None);
+    dialogs_.Message(LoadText(kTextOpponentCalls, {opponent.Name, calledOnName}), MessageIcon::None);
+}
+
 bool Game::DrawCard(CardStack& hand) {
     if (hand.Count >= kHandLimit) return false;
     if (Match.Deck.Size() == 0) {

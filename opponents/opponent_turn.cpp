@@ -89,9 +89,7 @@ std::optional<Speech> PlayChosenCard(Game& game, int seat, int index, int strate
 
     // The hands stay face up and the speech label keeps the previous turn's text.
     game.RevealOpponentHands();
-    const EnemyData& other = OpponentAt(m, caller);
-    game.Messages().Message(LoadText(kTextDobonSpeech, {other.Name, Line(other, kSerifuDobon)}), MessageIcon::None);
-    game.Messages().Message(LoadText(kTextOpponentCalls, {other.Name, self.Name}), MessageIcon::None);
+    game.AnnounceDobonCall(caller, self.Name);
     game.DobonBy = static_cast<std::int16_t>(caller);
     game.DobonCalled = kTrue;
     if (GameEvents* events = game.Events()) events->OnDobon(caller, seat);

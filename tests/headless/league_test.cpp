@@ -193,14 +193,18 @@ TEST(LeagueTest, CancelStopsTheRunAtTheNextMatch) {
         options.matchesPerSeat = 100000;
         options.jobs = jobs;
         options.cancel = &cancel;
-        // The first report comes after the first match; what was already handed out when the
-        // cancel is seen (at most a window of 16 matches per thread) is still counted.
+        // The first report comes as the first match is taken. One thread stops there; with more,
+        // what was already handed out (at most a window of 16 matches per thread) is still counted.
         options.progress = [&](long long, long long) { cancel = true; };
         const LeagueResult r = RunLeague(Field(4), options);
         EXPECT_FALSE(r.completed);
         EXPECT_TRUE(r.table.empty());
-        EXPECT_GE(r.matches, 1);
-        EXPECT_LE(r.matches, 1 + 16 * jobs);
+        if (jobs == 1) {
+            EXPECT_EQ(r.matches, 1);
+        } else {
+            EXPECT_GE(r.matches, 1);
+            EXPECT_LE(r.matches, 16 * jobs);
+        }
     }
 }
 

@@ -39,9 +39,6 @@ private:
         QVERIFY(WriteEnemyFile(rig->folders.Enemy() / name, e));
     }
     // A fresh start-up window at the opponent choice, with a small league.
-    // Matches per seat of a league that is still being played after the clicks that open the choice,
-    // on any machine, and short enough to wait for.
-    static constexpr long long kLongLeague = 4000;
     void OpenAtChoice(long long matchesPerSeat = 100) {
         w = std::make_unique<StartupWindow>(rig->game, rig->dialogs, rig->folders);
         w->strengths->SetMatchesPerSeat(matchesPerSeat);
@@ -103,7 +100,7 @@ private slots:
     // Until the league is in, the strength reads "計算中…"; the label fills in by itself when it
     // arrives.
     void resultArrivesWhileTheEntryIsShown() {
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice(3000);  // long enough to be still running when the entry is shown
         QVERIFY(w->strengths->Computing());  // no cache yet
         w->FilEnemy->setCurrentRow(3);
         QCOMPARE(Shown(), QStringLiteral("Dai\r\n大物ねらい\r\n\r\n強さ: 計算中…"));
@@ -128,7 +125,7 @@ private slots:
         // An opponent file changed after the cache was written: computed again, and until then its
         // old figure is not shown as its strength.
         fs::last_write_time(rig->folders.Enemy() / "Bun", fs::last_write_time(Cache()) + std::chrono::milliseconds(1));
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice(1'000'000'000'000);  // cannot end before the window is closed below
         QVERIFY(w->strengths->Computing());
         ClickEntry(w->FilEnemy, QStringLiteral("Bun"));
         QCOMPARE(Shown(), QStringLiteral("Bun\r\n\r\n強さ: 計算中…"));
@@ -136,13 +133,13 @@ private slots:
         QCOMPARE(Shown(), QStringLiteral("Ako\r\nいつも先を読む\r\n\r\n強さ: 計算中…"));
         w.reset();  // cut short: no cache is written
         QVERIFY(!headless::LeagueCacheIsCurrent(Cache(), rig->folders.Enemy()));
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice();
         QVERIFY(w->strengths->Computing());
         WaitForLeague();
 
         // An opponent file put back to an older time is a change too.
         fs::last_write_time(rig->folders.Enemy() / "Chie", fs::last_write_time(Cache()) - std::chrono::hours(1));
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice();
         QVERIFY(w->strengths->Computing());
         WaitForLeague();
 
@@ -150,7 +147,7 @@ private slots:
         OpenAtChoice();
         QVERIFY(!w->strengths->Computing());
         WriteOpponent("Emi", "あたらしい", 50);
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice();
         QVERIFY(w->strengths->Computing());
         WaitForLeague();
         ClickEntry(w->FilEnemy, QStringLiteral("Emi"));
@@ -188,7 +185,7 @@ private slots:
         text.replace(tab + 1, text.find('\t', tab + 1) - tab - 1, "nan");
         QVERIFY(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
 
-        OpenAtChoice(kLongLeague);
+        OpenAtChoice(3000);
         QVERIFY(w->strengths->Computing());
         for (int row = 0; row < w->FilEnemy->count(); ++row) {
             w->FilEnemy->setCurrentRow(row);

@@ -7,6 +7,34 @@
 
 namespace pelmora {
 
+// The length of the well-formed UTF-8 sequence `text` starts with; 0 when it starts with none
+// (a stray byte, a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF).
+inline std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte, narrower after some leads
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || at(1) < low || at(1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((at(k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
 // `text` made safe to print on a terminal in one line: line breaks and tabs become blanks; other
 // control characters (which a terminal would act on, such as an escape sequence hidden in an
 // opponent's name) and bytes that are no UTF-8 (from a damaged input) are written as \xNN.
@@ -14,36 +42,60 @@ inline std::string PrintableText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string line;
     line.reserve(text.size());
-    const auto escape = [&](std::size_t from, std::size_t count) {
-        for (std::size_t k = from; k < from + count; ++k) {
-            const auto byte = static_cast<unsigned char>(text[k]);
+    const auto escape = [&](std::string_view bytes) {
+        for (const char b : bytes) {
+            const auto byte = static_cast<unsigned char>(b);
             line += "\\x";
             line += kHex[byte >> 4];
             line += kHex[byte & 0xF];
         }
     };
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid) {
-            escape(i, 1);
+        const std::size_t length = Utf8SequenceLength(text.substr(i));
+        if (length == 0) {
+            escape(text.substr(i, 1));
             ++i;
             continue;
         }
+        const auto c = static_cast<unsigned char>(text[i]);
         // U+0080..U+009F, the C1 controls, are 0xC2 0x80..0x9F.
-        const bool c1 = length == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        const bool c1 = c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
         if (c == '\n' || c == '\r' || c == '\t') {
             line += ' ';
         } else if (c < 0x20 || c == 0x7F || c1) {
-            escape(i, length);
+            escape(text.substr(i, length));
         } else {
             line.append(text, i, length);
         }
         i += length;
     }
     return line;
+}
+
+// JSON text (valid UTF-8, as the JSON writer makes it) with the control characters it leaves as
+// they are, DEL and U+0080..U+009F, written as \u escapes: they can only stand inside strings, and
+// read back as the same characters.
+inline std::string PrintableJson(std::string_view json) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(json.size());
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const auto c = static_cast<unsigned char>(json[i]);
+        unsigned char control = 0;
+        if (c == 0x7F) {
+            control = c;
+        } else if (c == 0xC2 && i + 1 < json.size() && (static_cast<unsigned char>(json[i + 1]) & 0xE0) == 0x80) {
+            control = static_cast<unsigned char>(json[++i]);  // 0x80..0x9F
+        }
+        if (control == 0) {
+            out += json[i];
+            continue;
+        }
+        out += "\\u00";
+        out += kHex[control >> 4];
+        out += kHex[control & 0xF];
+    }
+    return out;
 }
 
 // Writes "program: message" as one line on standard error, made printable as above, and returns the

@@ -35,7 +35,7 @@ int Decode(pelmora::RecordKind kind, const char* file) {
     if (!bytes) return Fail(error);
     const auto text = pelmora::RecordFileToJson(kind, *bytes, &error);
     if (!text) return Fail(std::string(file) + ": " + error);
-    std::cout << *text << std::flush;
+    std::cout << pelmora::PrintableJson(*text) << std::flush;
     if (!std::cout) return Fail("cannot write the JSON to standard output");
     return 0;
 }

@@ -131,27 +131,34 @@ TEST_F(LeagueProgramTest, UnreadableFileIsNamedInOneLineAndLeftOut) {
     EXPECT_EQ(json["opponents"], 4);
 }
 
-// A name or file name holding control characters cannot drive the terminal the table is printed
-// on: they are shown as \xNN. The JSON keeps the name as it is, escaped as JSON escapes it.
+// A name or file name holding control characters cannot drive the terminal the table or the JSON
+// is printed on: the table shows them as \xNN, the JSON as \u escapes that read back as the name.
 TEST_F(LeagueProgramTest, ControlCharactersInNamesArePrintedAsEscapes) {
     CopyBundled(3);
     EnemyData sly = WeakOpponent();
-    sly.Name = "\x1B]0;title\x07ずる";
-    ASSERT_TRUE(WriteEnemyFile(folder.path() / "sly\x1B[2J", sly));
+    sly.Name = "\x1B]0;title\x07ずる\x7F";
+    const std::string file = "sly\x1B[2J\xC2\x9B";
+    ASSERT_TRUE(WriteEnemyFile(folder.path() / file, sly));
+    const auto printable = [](const std::string& text) {
+        return std::none_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && byte != '\n') || byte == 0x7F;
+        }) && text.find("\xC2\x9B") == std::string::npos;
+    };
 
     const SimRun table = Run({"--league", Folder(), "--matches", "2"});
     ASSERT_EQ(table.status, 0) << table.err;
-    EXPECT_EQ(table.out.find('\x1B'), std::string::npos);
-    EXPECT_EQ(table.out.find('\x07'), std::string::npos);
-    EXPECT_THAT(table.out, HasSubstr("\\x1B]0;title\\x07ずる (sly\\x1B[2J)\n"));
+    EXPECT_TRUE(printable(table.out)) << table.out;
+    EXPECT_THAT(table.out, HasSubstr("\\x1B]0;title\\x07ずる\\x7F (sly\\x1B[2J\\xC2\\x9B)\n"));
 
     const SimRun json = Run({"--league", Folder(), "--matches", "2", "--json"});
     ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_TRUE(printable(json.out)) << json.out;
     const nlohmann::json parsed = nlohmann::json::parse(json.out, nullptr, false);
     ASSERT_FALSE(parsed.is_discarded()) << json.out;
-    std::set<std::string> names;
-    for (const auto& entry : parsed["table"]) names.insert(entry["name"].get<std::string>());
-    EXPECT_TRUE(names.count(sly.Name)) << json.out;
+    std::set<std::pair<std::string, std::string>> entries;
+    for (const auto& entry : parsed["table"]) entries.emplace(entry["name"], entry["file"]);
+    EXPECT_TRUE(entries.count({sly.Name, file})) << json.out;
 }
 
 TEST_F(LeagueProgramTest, DefaultFolderIsTheProgramsEnemyFolder) {

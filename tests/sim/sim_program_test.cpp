@@ -87,6 +87,20 @@ TEST_F(SimProgramTest, TableShowsEverySeatByName) {
     EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 6) << run.out;
 }
 
+// An escape sequence in an opponent's name is shown, not sent to the terminal.
+TEST_F(SimProgramTest, TableShowsControlCharactersInANameAsEscapes) {
+    auto sly = ReadEnemyFile(Bundled("ミケ"));
+    ASSERT_TRUE(sly);
+    sly->Name = "\x1B[2Jずる";
+    ASSERT_TRUE(WriteEnemyFile(files.path() / "sly", *sly));
+    std::vector<std::string> words = Concat({"--matches", "2"}, FourBundled());
+    words[2] = (files.path() / "sly").string();
+    const SimRun run = Run(words);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find('\x1B'), std::string::npos) << run.out;
+    EXPECT_THAT(run.out, HasSubstr("  \\x1B[2Jずる"));
+}
+
 TEST_F(SimProgramTest, JsonIsOneObjectWithEverySeatsCounts) {
     constexpr int kMatches = 30;
     // The same opponent twice: the seats are told apart by place, not by name.

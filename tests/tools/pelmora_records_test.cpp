@@ -104,12 +104,14 @@ TEST_F(RecordsToolTest, DecodeAndEncodeAgreeByteForByte) {
 TEST_F(RecordsToolTest, MatchAndPlayerFilesComeBackUnchanged) {
     PlayerData player = JapaneseMatch().Player;
     player.LastPlayed = 45123.123456789012;
+    player.Name += "\x7F";  // printed as a JSON escape, read back as itself
     const std::vector<std::pair<std::string, Bytes>> files = {{"match", *EncodeMatch(JapaneseMatch())},
                                                               {"player", *EncodePlayer(player)}};
     for (const auto& [kind, bytes] : files) {
         Put("in", bytes);
         const ToolRun decoded = Tool({"decode", kind, "in"});
         ASSERT_EQ(decoded.status, 0) << decoded.err;
+        EXPECT_EQ(decoded.out.find('\x7F'), std::string::npos) << kind;
         Put("in.json", decoded.out);
         ASSERT_EQ(Tool({"encode", kind, "in.json", "again"}).status, 0);
         EXPECT_EQ(GetBytes("again"), bytes) << kind;
@@ -190,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
                {"encode", "player", "j", "out"}, "LastPlayed: the key is missing"},
         BadRun{"output folder missing", [](RecordsToolTest& t) { PutJson(t, "j", [](Json&) {}); },
                {"encode", "enemy", "j", "nowhere/out"}, "cannot write nowhere/out"},
-        BadRun{"unknown kind", [](RecordsToolTest&) {}, {"decode", "opponent", "x"}, "unknown kind"}),
+        BadRun{"unknown kind", [](RecordsToolTest&) {}, {"decode", "opponent", "x"}, "unknown kind"},
+        BadRun{"escape sequence in an argument", [](RecordsToolTest&) {}, {"decode", "\x1B[2J", "x"},
+               "unknown kind \"\\x1B[2J\""}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST_F(RecordsToolTest, FailedEncodeLeavesAnExistingOutputAsItWas) {

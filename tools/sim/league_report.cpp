@@ -50,8 +50,7 @@ std::string FormatLeagueJson(const headless::LeagueResult& result, const std::ve
     json["matches_per_seat"] = matchesPerSeat;
     json["seed"] = result.seed;
     json["table"] = std::move(table);
-    // A name that is no valid UTF-8 (a damaged file or file name) is written with replacement signs.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return JsonLine(json);
 }
 
 }  // namespace pelmora::sim

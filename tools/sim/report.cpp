@@ -16,6 +16,10 @@ double Percent(long long part, long long whole) {
 
 }  // namespace
 
+std::string JsonLine(const nlohmann::ordered_json& json) {
+    return PrintableJson(json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) + "\n";
+}
+
 std::string FormatTable(const SimTally& tally) {
     std::string out;
     AppendFormatted(out, "%lld matches, %lld rounds, seed %llu\n", tally.matches, tally.rounds,
@@ -51,9 +55,7 @@ std::string FormatJson(const SimTally& tally) {
     json["rounds"] = tally.rounds;
     json["seed"] = tally.seed;
     json["seats"] = std::move(seats);
-    // A name that is no valid UTF-8 (a damaged opponent file) is written with replacement signs
-    // rather than refused.
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    return JsonLine(json);
 }
 
 }  // namespace pelmora::sim

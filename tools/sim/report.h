@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "tools/sim/simulation.h"
 
 namespace pelmora::sim {
@@ -15,6 +17,11 @@ void AppendFormatted(std::string& out, const char* format, Args... args) {
     const int n = std::snprintf(line, sizeof line, format, args...);
     if (n > 0) out.append(line, static_cast<std::size_t>(n) < sizeof line ? static_cast<std::size_t>(n) : sizeof line - 1);
 }
+
+// `json` on one line and a line break, printable on a terminal: a name that is no valid UTF-8 (a
+// damaged file or file name) is written with replacement signs rather than refused, and control
+// characters are escaped.
+std::string JsonLine(const nlohmann::ordered_json& json);
 
 // Per seat: how often it finished 1st..4th, its mean final total and the scored Dobon calls it made
 // and suffered; above them the numbers of matches and rounds and the seed. The name ends each row,

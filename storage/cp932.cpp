@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "storage/utf8.h"
+
 namespace pelmora {
 namespace {
 
@@ -69,15 +71,6 @@ Converter& FromCp932Converter() {
     return converter;
 }
 
-// Length of the UTF-8 sequence that starts with `lead`; 0 for a byte that cannot start one.
-std::size_t Utf8Length(unsigned char lead) {
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 // The code point of one well-formed UTF-8 sequence.
 char32_t CodePoint(std::string_view sequence) {
     const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(sequence[i])); };
@@ -109,14 +102,10 @@ std::optional<std::string> FromCp932(std::string_view cp932) {
 
 std::string Cp932Refusal(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
-        const std::size_t length = Utf8Length(static_cast<unsigned char>(utf8[at]));
+        const std::size_t length = Utf8SequenceLength(utf8.substr(at));
+        if (length == 0) return "not valid UTF-8";
         const std::string_view character = utf8.substr(at, length);
-        if (length == 0 || character.size() < length) return "not valid UTF-8";
         if (!ToCp932(character)) {
-            // Either an invalid sequence (overlong, surrogate, beyond U+10FFFF) or a character the
-            // code page lacks. A valid character survives a UTF-8 to UTF-32 round by iconv.
-            thread_local Converter toUtf32("UTF-32LE", "UTF-8");
-            if (!toUtf32.Convert(character)) return "not valid UTF-8";
             char buffer[16];
             std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(CodePoint(character)));
             return buffer;

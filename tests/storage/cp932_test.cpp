@@ -72,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Refused{"emoji", "\U0001F600", "U+1F600"},
                       Refused{"invalid byte", "a\xFF", "not valid UTF-8"},
                       Refused{"cut sequence", "\xE3\x81", "not valid UTF-8"},
-                      Refused{"surrogate", "\xED\xA0\x80", "not valid UTF-8"}),
+                      Refused{"surrogate", "\xED\xA0\x80", "not valid UTF-8"},
+                      Refused{"overlong form", "\xE0\x81\x81", "not valid UTF-8"},
+                      Refused{"past the last code point", "\xF4\x90\x80\x80", "not valid UTF-8"}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST(Cp932Test, RefusesBytesThatAreNoCodePage932Text) {

@@ -22,10 +22,9 @@ namespace {
 // mark is none of the four (a damaged record) is left as it is. The mark is compared with all four
 // at once: which one it is, is a coin toss that a branch per mark would mostly guess wrong.
 void RestorePrintedSuit(Card& card) {
-    static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
-                                                    CardMark::Short("D")};
-    unsigned matches = 0;  // bit k: the mark is kMarks[k]
-    for (std::size_t k = 0; k < kMarks.size(); ++k) matches |= static_cast<unsigned>(card.SuitMark == kMarks[k]) << k;
+    unsigned matches = 0;  // bit k: the mark is kSuitMarks[k]
+    for (std::size_t k = 0; k < kSuitMarks.size(); ++k)
+        matches |= static_cast<unsigned>(card.SuitMark == kSuitMarks[k]) << k;
     if (matches == 0) return;
     const int suit = std::countr_zero(matches);
     card.Suit = static_cast<std::int16_t>(suit);
@@ -123,9 +122,10 @@ int Game::NextTurn(int seat) {
 }
 
 const std::string& Game::SetSuit(int suit) {
-    if (suit < 0 || suit > 3) return SuitName(suit);
-    Match.Top.Suit = static_cast<std::int16_t>(suit);
-    Match.Top.SuitColor = SuitColorOf(suit);
+    if (suit >= 0 && suit <= 3) {
+        Match.Top.Suit = static_cast<std::int16_t>(suit);
+        Match.Top.SuitColor = SuitColorOf(suit);
+    }
     return SuitName(suit);
 }
 

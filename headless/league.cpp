@@ -17,14 +17,6 @@ namespace pelmora::headless {
 
 namespace {
 
-// The whole-number tallies of one entrant, summed over the matches played.
-struct Tally {
-    long long matches = 0;
-    std::array<long long, 4> placings{};
-    long long dobonMade = 0;
-    long long dobonSuffered = 0;
-};
-
 // What one match gave: the seats in the order they finished, and the scored Dobon calls by seat.
 class MatchObserver final : public GameEvents {
 public:
@@ -216,7 +208,12 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
     const int jobs = std::max(1, options.jobs);
     std::vector<std::unique_ptr<LeagueWorker>> workers;
     for (int j = 0; j < jobs; ++j) workers.push_back(std::make_unique<LeagueWorker>(entrants, options.seed));
-    std::vector<Tally> tallies(entrants.size());
+    // The standings in entrant order, summed as the results come in.
+    std::vector<LeagueStanding> standings(entrants.size());
+    for (std::size_t e = 0; e < entrants.size(); ++e) {
+        standings[e].entrant = e;
+        standings[e].name = entrants[e].Name;
+    }
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point nextReport = Clock::now();
@@ -233,13 +230,13 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
             }
             const std::array<std::size_t, 4>& seats = outcome.seats;
             for (std::size_t place = 0; place < 4; ++place) {
-                Tally& t = tallies[seats[static_cast<std::size_t>((*outcome.ranking)[place])]];
-                ++t.matches;
-                ++t.placings[place];
+                LeagueStanding& finisher = standings[seats[static_cast<std::size_t>((*outcome.ranking)[place])]];
+                ++finisher.matches;
+                ++finisher.placings[place];
             }
             for (std::size_t seat = 0; seat < seats.size(); ++seat) {
-                tallies[seats[seat]].dobonMade += outcome.made[seat];
-                tallies[seats[seat]].dobonSuffered += outcome.suffered[seat];
+                standings[seats[seat]].dobonMade += outcome.made[seat];
+                standings[seats[seat]].dobonSuffered += outcome.suffered[seat];
             }
             if (options.progress && Clock::now() >= nextReport) {
                 nextReport = Clock::now() + std::chrono::milliseconds(50);
@@ -259,22 +256,14 @@ LeagueResult RunLeague(const std::vector<EnemyData>& entrants, const LeagueOptio
     }
     if (options.progress) options.progress(total, total);
 
-    for (std::size_t e = 0; e < entrants.size(); ++e) {
-        LeagueStanding s;
-        s.entrant = e;
-        s.name = entrants[e].Name;
-        const Tally& t = tallies[e];
-        s.matches = t.matches;
-        s.placings = t.placings;
-        s.dobonMade = t.dobonMade;
-        s.dobonSuffered = t.dobonSuffered;
+    for (LeagueStanding& s : standings) {
         for (std::size_t place = 0; place < 4; ++place) {
             const auto p = static_cast<long long>(place + 1);
             s.placeSum += p * s.placings[place];
             s.placeSquares += p * p * s.placings[place];
         }
-        result.table.push_back(std::move(s));
     }
+    result.table = std::move(standings);
     std::stable_sort(result.table.begin(), result.table.end(), [](const LeagueStanding& a, const LeagueStanding& b) {
         // Compare a.placeSum / a.matches with b's without rounding: every entrant plays as many
         // matches, but cross-multiplying keeps the order exact either way.

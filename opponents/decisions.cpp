@@ -53,26 +53,11 @@ int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, 
 
 namespace {
 
-constexpr RankPlaces PlacesOfOrder(const Order& preference) {
-    RankPlaces places{};
-    for (auto& place : places) place = kPreferenceSlots;
-    // From the last place to the first, so that a rank listed twice ends at its first place; a
-    // rank outside 1..13 is written to slot 0, which is then cleared.
-    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
-        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[static_cast<std::size_t>(i)]));
-        places[rank - 1u < 13u ? rank : 0u] = static_cast<std::uint8_t>(i);
-    }
-    places[0] = kPreferenceSlots;
-    return places;
-}
-
 // The places of the strategies' orders.
-constexpr std::array<RankPlaces, kOrders.size()> kPlaces{PlacesOfOrder(kOrders[0]), PlacesOfOrder(kOrders[1]),
-                                                         PlacesOfOrder(kOrders[2]), PlacesOfOrder(kOrders[3])};
+constexpr std::array<RankPlaces, kOrders.size()> kPlaces{PlacesOf(kOrders[0]), PlacesOf(kOrders[1]),
+                                                         PlacesOf(kOrders[2]), PlacesOf(kOrders[3])};
 
 }  // namespace
-
-RankPlaces PlacesOf(const Order& preference) { return PlacesOfOrder(preference); }
 
 RankPlaces SetPreference(int strategy, EnemyData& opponent) {
     if (strategy < 0 || strategy >= static_cast<int>(kOrders.size())) return PlacesOf(opponent.Preference);
@@ -108,11 +93,10 @@ int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Car
 
 int PickSuit(const CardStack& hand, Random& random) {
     std::array<int, 4> count{};
-    static constexpr std::array<CardMark, 4> kMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
-                                                    CardMark::Short("D")};
     for (int k = 1; k <= hand.Size(); ++k) {
         // Counted without a branch: which suit a card is, is a coin toss to the processor.
-        for (std::size_t suit = 0; suit < kMarks.size(); ++suit) count[suit] += hand.Cards(k).SuitMark == kMarks[suit];
+        for (std::size_t suit = 0; suit < kSuitMarks.size(); ++suit)
+            count[suit] += hand.Cards(k).SuitMark == kSuitMarks[suit];
     }
     const auto better = [&](int first, int second) {
         const int a = count[static_cast<std::size_t>(first)];

@@ -37,7 +37,18 @@ int ChooseStrategy(const MatchData& match, int seat, int aimHigh, int timidity, 
 // kPreferenceSlots where the rank is not in it (0, 14 and 15 never are; nor is a rank outside
 // 1..13 that a damaged order lists).
 using RankPlaces = std::array<std::uint8_t, 16>;
-RankPlaces PlacesOf(const std::array<std::int16_t, kPreferenceSlots>& preference);
+constexpr RankPlaces PlacesOf(const std::array<std::int16_t, kPreferenceSlots>& preference) {
+    RankPlaces places{};
+    for (auto& place : places) place = kPreferenceSlots;
+    // From the last place to the first, so that a rank listed twice ends at its first place; a
+    // rank outside 1..13 is written to slot 0, which is then cleared.
+    for (int i = kPreferenceSlots - 1; i >= 0; --i) {
+        const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(preference[static_cast<std::size_t>(i)]));
+        places[rank - 1u < 13u ? rank : 0u] = static_cast<std::uint8_t>(i);
+    }
+    places[0] = kPreferenceSlots;
+    return places;
+}
 
 // Writes the rank order of strategy 0..3 into opponent.Preference, position 1 first. Strategy 4 (and
 // any other value) leaves it as it is. Returns the places of the order opponent.Preference then
@@ -46,7 +57,8 @@ RankPlaces SetPreference(int strategy, EnemyData& opponent);
 
 // The hand position (1..Count) of the card the opponent plays on `top`: the first position of
 // `preference` whose rank has a card that fits, and of that rank the first such card in hand order.
-// 0 when nothing fits. A preference entry outside 1..13 matches no card.
+// 0 when nothing fits. A preference entry outside 1..13 matches no card. (The game itself searches
+// by places, below; this form takes an order as a record holds it.)
 int SearchCard(const CardStack& hand, const std::array<std::int16_t, kPreferenceSlots>& preference,
                const Card& top);
 // The same, the order given by its places.

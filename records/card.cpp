@@ -7,18 +7,6 @@ namespace pelmora {
 
 namespace {
 
-struct SuitInfo {
-    CardMark mark;
-    std::int32_t color;
-};
-
-constexpr std::array<SuitInfo, 4> kSuits{{
-    {CardMark::Short("S"), SuitColorOf(0)},
-    {CardMark::Short("C"), SuitColorOf(1)},
-    {CardMark::Short("H"), SuitColorOf(2)},
-    {CardMark::Short("D"), SuitColorOf(3)},
-}};
-
 // Face colour by rank 1..13: the ranks with an effect in play have their own colour.
 constexpr std::array<std::int32_t, 14> kFaceColors{
     0,
@@ -49,9 +37,9 @@ Card NewCard(int number) {
     card.Number = static_cast<std::int16_t>(number);
     if (number >= 1 && number <= 52) {
         const int suit = (number - 1) / 13;
-        card.SuitMark = kSuits[static_cast<std::size_t>(suit)].mark;
+        card.SuitMark = kSuitMarks[static_cast<std::size_t>(suit)];
         card.Suit = static_cast<std::int16_t>(suit);
-        card.SuitColor = kSuits[static_cast<std::size_t>(suit)].color;
+        card.SuitColor = SuitColorOf(suit);
     }
     int rank = number % 13;
     if (rank <= 0) rank += 13;  // a remainder of 0 is a king; keeps odd numbers in 1..13 too

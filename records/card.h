@@ -5,6 +5,7 @@
 // table changes Suit and SuitColor when a suit is named after a J.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -58,5 +59,9 @@ inline constexpr std::int32_t SuitColorOf(int suit) {
     constexpr std::int32_t kColors[4] = {0, 65280, 255, 65535};
     return suit >= 0 && suit < 4 ? kColors[suit] : 0;
 }
+
+// The printed suit marks of suits 0..3.
+inline constexpr std::array<CardMark, 4> kSuitMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
+                                                    CardMark::Short("D")};
 
 }  // namespace pelmora

@@ -41,9 +41,17 @@ bool IsPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+namespace {
+
+// A record of `name` can be read or written: the folders are real ones and the name is a plain
+// file name.
+bool NamesAFile(const DataFolders& folders, const std::string& name) { return !folders.IsNone() && IsPlainName(name); }
+
+}  // namespace
+
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name) {
     std::optional<PlayerData> player;
-    if (!folders.IsNone() && IsPlainName(name)) {
+    if (NamesAFile(folders, name)) {
         player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
     }
     if (!player) return FileError{kTextCannotRead};
@@ -52,15 +60,14 @@ Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& nam
 
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
     std::optional<Bytes> bytes;
-    if (!folders.IsNone() && IsPlainName(player.Name)) bytes = EncodePlayer(player);
+    if (NamesAFile(folders, player.Name)) bytes = EncodePlayer(player);
     if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return {};
     return FileError{kTextCannotCreate};
 }
 
 Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now) {
-    if (folders.IsNone()) return FileError{kTextCannotCreate};
-    // A name that is no plain name names no file here: it is refused below with text 901.
-    if (IsPlainName(name) && EntryExists(folders.Players() / name)) return FileError{kTextPlayerExists};
+    // A name that names no file here is refused below with text 901.
+    if (NamesAFile(folders, name) && EntryExists(folders.Players() / name)) return FileError{kTextPlayerExists};
 
     PlayerData player;
     player.Name = name;
@@ -69,7 +76,7 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
 
     // The name is checked first, so a refused name creates nothing, not even the folder.
     std::optional<Bytes> bytes;
-    if (IsPlainName(name)) bytes = EncodePlayer(player);
+    if (NamesAFile(folders, name)) bytes = EncodePlayer(player);
     if (bytes && EnsureFolder(folders.Players()) && WriteFileAtomically(folders.Players() / name, *bytes)) {
         return player;
     }
@@ -78,7 +85,7 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
 
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
     std::optional<EnemyData> enemy;
-    if (!folders.IsNone() && IsPlainName(name)) {
+    if (NamesAFile(folders, name)) {
         enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
     }
     if (!enemy) return FileError{kTextNoEnemy};
@@ -87,7 +94,7 @@ Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name)
 
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName) {
     std::optional<MatchData> saved;
-    if (!folders.IsNone() && IsPlainName(playerName)) {
+    if (NamesAFile(folders, playerName)) {
         saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
     }
     if (!saved) return FileError{kTextNoGameData};
@@ -96,7 +103,7 @@ Result<MatchData> ReadGame(const DataFolders& folders, const std::string& player
 
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
     std::optional<Bytes> bytes;
-    if (!folders.IsNone() && IsPlainName(match.Player.Name)) bytes = EncodeMatch(match);
+    if (NamesAFile(folders, match.Player.Name)) bytes = EncodeMatch(match);
     if (bytes && EnsureFolder(folders.Games()) && WriteFileAtomically(folders.Games() / match.Player.Name, *bytes)) {
         return {};
     }

@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <optional>
 #include <iostream>
-#include <thread>
 
 #include "headless/league.h"
-#include "headless/match_runner.h"
 #include "storage/data_home.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_report.h"
@@ -74,7 +72,7 @@ int RunLeagueCommand(const SimOptions& options) {
     headless::LeagueOptions league;
     league.matchesPerSeat = options.matches;
     league.seed = options.seed;
-    league.jobs = options.jobs > 0 ? options.jobs : headless::DefaultJobs();
+    league.jobs = options.Jobs();
     league.progress = [&bar](long long done, long long total) { bar.Update(done, total); };
     const headless::LeagueResult result = headless::RunLeague(read.records, league);
     bar.Finish();

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "headless/match_runner.h"
 #include "storage/files.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_command.h"
@@ -83,8 +82,7 @@ int main(int argc, char** argv) {
 
     pelmora::sim::Simulation simulation(records, options->seed, options->check, trace.get());
     Progress progress(options->matches);
-    const int jobs = options->jobs > 0 ? options->jobs : pelmora::headless::DefaultJobs();
-    const bool ran = simulation.Run(options->matches, jobs, options->oneStream,
+    const bool ran = simulation.Run(options->matches, options->Jobs(), options->oneStream,
                                     [&progress](long long done) { progress.Update(done); });
     progress.Finish(simulation.Tally().matches);
     if (!ran) return Fail(simulation.Failure());

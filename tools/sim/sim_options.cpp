@@ -3,6 +3,8 @@
 #include <charconv>
 #include <limits>
 
+#include "headless/match_runner.h"
+
 namespace pelmora::sim {
 
 namespace {
@@ -87,5 +89,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
     for (std::size_t k = 0; k < files.size(); ++k) options.files[k] = files[k];
     return options;
 }
+
+int SimOptions::Jobs() const { return jobs > 0 ? jobs : headless::DefaultJobs(); }
 
 }  // namespace pelmora::sim

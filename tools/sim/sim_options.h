@@ -52,6 +52,9 @@ struct SimOptions {
     bool oneStream = false;            // --one-stream: one generator for all the matches in turn
     bool league = false;               // --league: rank the opponent files of a folder
     std::string leagueFolder;          // its FOLDER; empty: the program's enemy folder
+
+    // The threads to play on: --jobs, or one for each core this process may use.
+    int Jobs() const;
 };
 
 // Parses the arguments after the program's name. nullopt with *error set to a one-line reason on a

@@ -76,7 +76,6 @@ MatchReport MatchPlayer::Play(long long index) {
     match_ = index + 1;
     round_ = 0;
     roundSums_ = {};
-    lastTotals_ = {};
     penalties_.clear();
     refill_.clear();
     table_.stopRequested = false;
@@ -234,7 +233,7 @@ void MatchPlayer::OnScore(const RoundScore& score) {
         ++report_.dobonSuffered[static_cast<std::size_t>(score.loser)];
     }
     for (std::size_t seat = 0; seat < roundSums_.size(); ++seat) roundSums_[seat] += score.points[seat];
-    lastTotals_ = score.totals;
+    report_.totals = score.totals;  // the last round scored gives the totals at the end
 
     if (trace_) {
         if (dobon) {
@@ -275,7 +274,6 @@ void MatchPlayer::OnScore(const RoundScore& score) {
 
 void MatchPlayer::OnMatchEnd(const std::array<int, 4>& ranking) {
     report_.ranking = ranking;
-    report_.totals = lastTotals_;
     if (trace_) {
         report_.trace += "{\"ev\":\"end\",\"match\":";
         Append(report_.trace, match_);
@@ -287,7 +285,7 @@ void MatchPlayer::OnMatchEnd(const std::array<int, 4>& ranking) {
 }
 
 Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace)
-    : records_(records), seed_(seed), check_(check), trace_(trace) {
+    : records_(records), check_(check), trace_(trace) {
     tally_.seed = seed;
     for (std::size_t seat = 0; seat < records.size(); ++seat) tally_.seats[seat].name = records[seat].Name;
 }
@@ -297,13 +295,13 @@ bool Simulation::Run(long long matches, int jobs, bool oneStream, const std::fun
     if (oneStream) jobs = 1;
     std::vector<std::unique_ptr<MatchPlayer>> players;
     for (int j = 0; j < std::max(1, jobs); ++j) players.push_back(std::make_unique<MatchPlayer>(records_, check_, trace_ != nullptr));
-    if (oneStream) players.front()->Generator().Seed(seed_);
+    if (oneStream) players.front()->Generator().Seed(tally_.seed);
 
     headless::RunMatchesInOrder<MatchReport>(
         headless::RunPlan{matches, jobs, nullptr},
         [&](int worker, long long index) {
             MatchPlayer& player = *players[static_cast<std::size_t>(worker)];
-            if (!oneStream) player.Generator().Seed(headless::MatchSeed(seed_, index));
+            if (!oneStream) player.Generator().Seed(headless::MatchSeed(tally_.seed, index));
             return player.Play(index);
         },
         [&](long long, MatchReport& report) {

@@ -116,7 +116,6 @@ private:
     long long match_ = 0;                    // its number, from 1
     int round_ = 0;                          // rounds dealt in it
     std::array<long long, 4> roundSums_{};   // its round points added up, by seat
-    std::array<std::int16_t, 4> lastTotals_{};
     std::string penalties_;                  // trace lines of the 2 penalty, written after the Dobon
     // A refill line waits for the line of the draw, pending draw or penalty that needed it, so that
     // a refill during the 2 penalty follows the round's Dobon line too.
@@ -142,7 +141,6 @@ public:
 
 private:
     std::array<EnemyData, 4> records_;
-    std::uint64_t seed_;
     bool check_;
     std::FILE* trace_;
     SimTally tally_;

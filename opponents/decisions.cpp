@@ -1,7 +1,5 @@
 #include "opponents/decisions.h"
 
-#include <algorithm>
-#include <bit>
 #include <string>
 
 #include "engine/rules.h"
@@ -71,24 +69,20 @@ int SearchCard(const CardStack& hand, const Order& preference, const Card& top) 
 
 int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Card& top) {
     // Of the cards that fit, the one whose rank comes first in the order, and of those the first in
-    // hand order. One pass over the hand, from the last card to the first, notes each fitting card
-    // at its rank's place (bit p of `noted`, and the card in cardAt[p]); the lowest place noted
-    // names the card. No branch depends on the cards (whether a card fits is a coin toss to the
-    // processor): a card that does not count is noted at place kPreferenceSlots, never asked for.
-    static_assert(kPreferenceSlots < 32, "places are bits of a 32-bit mask");
-    std::array<std::int8_t, kPreferenceSlots + 1> cardAt{};
-    std::uint32_t noted = 0;
-    for (int j = hand.Size(); j >= 1; --j) {
+    // hand order. A card whose rank the order does not list (its place is kPreferenceSlots or more,
+    // or it has none: a rank outside 0..15) is never chosen.
+    int found = 0;
+    unsigned foundPlace = kPreferenceSlots;
+    for (int j = 1; j <= hand.Size(); ++j) {
         const Card& card = hand.Cards(j);
         const auto rank = static_cast<unsigned>(static_cast<std::uint16_t>(card.Rank));
-        // A place above the order's (from places not made by PlacesOf) counts as not listed.
-        const unsigned listed = std::min<unsigned>(places[rank < places.size() ? rank : 0u], kPreferenceSlots);
-        const unsigned place = Fits(card, top) ? listed : unsigned{kPreferenceSlots};
-        cardAt[place] = static_cast<std::int8_t>(j);
-        noted |= 1u << place;
+        const unsigned place = rank < places.size() ? places[rank] : unsigned{kPreferenceSlots};
+        if (place < foundPlace && Fits(card, top)) {
+            found = j;
+            foundPlace = place;
+        }
     }
-    noted &= (1u << kPreferenceSlots) - 1;
-    return noted == 0 ? 0 : cardAt[static_cast<std::size_t>(std::countr_zero(noted))];
+    return found;
 }
 
 int PickSuit(const CardStack& hand, Random& random) {

@@ -21,7 +21,7 @@ inline int SeatAfter(int seat, bool forward, bool skip) {
 // Whether `card` may be played on `top`: the same suit (after a J, the suit named) or the same rank
 // mark. A J has no privilege of its own.
 inline bool Fits(const Card& card, const Card& top) {
-    return (top.Suit == card.Suit) | (card.RankMark == top.RankMark);  // both, without a branch between
+    return top.Suit == card.Suit || card.RankMark == top.RankMark;
 }
 // Whether `hand` may call Dobon on `top`: its ranks add up to the rank of the card on the table.
 inline bool DobonFits(const CardStack& hand, const Card& top) { return HandSum(hand) == top.Rank; }

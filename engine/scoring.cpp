@@ -19,10 +19,13 @@ namespace {
 constexpr int kMaxPoints = 32767;
 
 // The points of a card of `rank`: an ace 15, 2..10 their rank, a J 20, a Q or K 10, anything else
-// (a damaged record) 0. Read from a table: the ranks of a hand are a coin toss to the processor.
+// (a damaged record) 0.
 int BasePoints(int rank) {
-    static constexpr std::array<std::int8_t, 14> kPoints{0, 15, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20, 10, 10};
-    return static_cast<unsigned>(rank) < kPoints.size() ? kPoints[static_cast<std::size_t>(rank)] : 0;
+    if (rank == kAce) return 15;
+    if (rank >= kTwo && rank <= kTen) return rank;
+    if (rank == kJack) return 20;
+    if (rank == kQueen || rank == kKing) return 10;
+    return 0;
 }
 
 int Clamp16(long long value) { return static_cast<int>(std::clamp<long long>(value, -kMaxPoints, kMaxPoints)); }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,14 +18,10 @@ namespace {
 
 // Gives a card its printed suit and suit colour back, read from its suit mark. Only the card on the
 // table carries a named suit; once it leaves the table it is the card it was built as. A card whose
-// mark is none of the four (a damaged record) is left as it is. The mark is compared with all four
-// at once: which one it is, is a coin toss that a branch per mark would mostly guess wrong.
+// mark is none of the four (a damaged record) is left as it is.
 void RestorePrintedSuit(Card& card) {
-    unsigned matches = 0;  // bit k: the mark is kSuitMarks[k]
-    for (std::size_t k = 0; k < kSuitMarks.size(); ++k)
-        matches |= static_cast<unsigned>(card.SuitMark == kSuitMarks[k]) << k;
-    if (matches == 0) return;
-    const int suit = std::countr_zero(matches);
+    const int suit = SuitOfMark(card.SuitMark);
+    if (suit < 0) return;
     card.Suit = static_cast<std::int16_t>(suit);
     card.SuitColor = SuitColorOf(suit);
 }

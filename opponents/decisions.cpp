@@ -88,9 +88,7 @@ int SearchCardByPlace(const CardStack& hand, const RankPlaces& places, const Car
 int PickSuit(const CardStack& hand, Random& random) {
     std::array<int, 4> count{};
     for (int k = 1; k <= hand.Size(); ++k) {
-        // Counted without a branch: which suit a card is, is a coin toss to the processor.
-        for (std::size_t suit = 0; suit < kSuitMarks.size(); ++suit)
-            count[suit] += hand.Cards(k).SuitMark == kSuitMarks[suit];
+        if (const int suit = SuitOfMark(hand.Cards(k).SuitMark); suit >= 0) ++count[static_cast<std::size_t>(suit)];
     }
     const auto better = [&](int first, int second) {
         const int a = count[static_cast<std::size_t>(first)];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -63,5 +64,27 @@ inline constexpr std::int32_t SuitColorOf(int suit) {
 // The printed suit marks of suits 0..3.
 inline constexpr std::array<CardMark, 4> kSuitMarks{CardMark::Short("S"), CardMark::Short("C"), CardMark::Short("H"),
                                                     CardMark::Short("D")};
+
+// The suit 0..3 whose printed mark `mark` is; -1 for a mark that is none of the four (a damaged
+// record). The mark is compared with all four at once: which suit a card is, is a coin toss that a
+// branch per mark mostly guesses wrong. With plain::SuitOfMark in its place (the card leaving the
+// table at every play asks it), BM_WholeMatches in bench/sim_bench.cpp plays about 4% fewer matches
+// a second.
+inline int SuitOfMark(CardMark mark) {
+    unsigned matches = 0;  // bit k: the mark is kSuitMarks[k]; at most one is set
+    for (std::size_t k = 0; k < kSuitMarks.size(); ++k) matches |= static_cast<unsigned>(mark == kSuitMarks[k]) << k;
+    return matches == 0 ? -1 : std::countr_zero(matches);
+}
+
+namespace plain {
+
+// SuitOfMark one mark after the other: what it is tested against.
+inline int SuitOfMark(CardMark mark) {
+    for (std::size_t suit = 0; suit < kSuitMarks.size(); ++suit)
+        if (mark == kSuitMarks[suit]) return static_cast<int>(suit);
+    return -1;
+}
+
+}  // namespace plain
 
 }  // namespace pelmora

@@ -54,6 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                       NewCardCase{52, "D", 3, 13, "K", 65535, kButtonFaceColor},
                       NewCardCase{0, "", 0, 13, "K", 0, kButtonFaceColor}));
 
+// The suit of a mark, all four compared at once, against one after the other: the four marks, texts
+// close to them (other case, a trailing byte, a NUL after the letter), the empty mark and long marks
+// that are interned, and random short texts.
+TEST(SuitOfMarkTest, AgreesWithThePlainLookupOnMarksOfEveryKind) {
+    std::vector<CardMark> marks{"S", "C", "H", "D", "s", "d", "SC", "S ", std::string("S\0", 2), "", "A", "10",
+                                "SSSSSSS", "SSSSSSSS", "Spades and more", "\xe2\x99\xa0"};
+    std::mt19937_64 random(4);
+    for (int i = 0; i < 5000; ++i) {
+        std::string text(random() % 4, ' ');
+        for (char& c : text) c = "SCHDscx\0\xff"[random() % 9];
+        marks.emplace_back(text);
+    }
+    for (const CardMark mark : marks) ASSERT_EQ(SuitOfMark(mark), plain::SuitOfMark(mark)) << "mark \"" << mark << '"';
+    for (int suit = 0; suit < 4; ++suit) EXPECT_EQ(SuitOfMark(NewCard(1 + 13 * suit).SuitMark), suit);
+    EXPECT_EQ(SuitOfMark(CardMark("X")), -1);
+}
+
 TEST(CardStackTest, BuildDeckHoldsThePackInNumberOrder) {
     CardStack deck;
     BuildDeck(deck);

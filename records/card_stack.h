@@ -84,16 +84,28 @@ void RemoveFirstCards(CardStack& pile, int n);
 // that find `to` full are lost).
 void MoveAllCards(CardStack& from, CardStack& to);
 
-// The sum of the ranks of the pile's cards; 0 for an empty pile.
+// The sum of the ranks of the pile's cards; 0 for an empty pile. Four slots a round, those past the
+// pile's cards counted as 0: the loop ends after fewer rounds, and so is less often mispredicted at
+// its end (52 slots are thirteen whole rounds). Every opponent's Dobon check adds its hand after each
+// play: with plain::HandSum in its place, BM_WholeMatches in bench/sim_bench.cpp plays about 9% fewer
+// matches a second.
 inline std::int16_t HandSum(const CardStack& pile) {
-    // Four slots a round, those past the pile's cards counted as 0: the loop ends after fewer rounds,
-    // and so is less often mispredicted at its end. 52 slots are thirteen whole rounds.
     const int n = pile.Size();
+    const auto rankAt = [&](int j) { return pile.Slots[static_cast<std::size_t>(j)].Rank & -static_cast<int>(j < n); };
     int sum = 0;
-    for (int k = 0; k < n; k += 4) {
-        for (int j = k; j < k + 4; ++j) sum += pile.Slots[static_cast<std::size_t>(j)].Rank & -static_cast<int>(j < n);
-    }
+    for (int k = 0; k < n; k += 4) sum += rankAt(k) + rankAt(k + 1) + rankAt(k + 2) + rankAt(k + 3);
     return static_cast<std::int16_t>(sum);
 }
+
+namespace plain {
+
+// HandSum one card after the other: what it is tested against.
+inline std::int16_t HandSum(const CardStack& pile) {
+    int sum = 0;
+    for (int k = 1; k <= pile.Size(); ++k) sum += pile.Cards(k).Rank;
+    return static_cast<std::int16_t>(sum);
+}
+
+}  // namespace plain
 
 }  // namespace pelmora

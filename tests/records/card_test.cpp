@@ -320,6 +320,23 @@ TEST(CardStackTest, HandSumAddsRanks) {
     EXPECT_EQ(HandSum(Pile({"SA", "C2", "DK"})), 16);
 }
 
+// The sum four slots a round against the sum card by card, on piles whose every slot holds a card:
+// the slots above Count (old cards a caller left there) must not count, whatever Count a damaged
+// record holds, and any 16-bit rank adds as it is.
+TEST(CardStackTest, HandSumAgreesWithThePlainSumOnRandomPiles) {
+    std::mt19937_64 random(20);
+    for (int round = 0; round < 20000; ++round) {
+        CardStack pile;
+        for (Card& slot : pile.Slots) {
+            slot = NewCard(1 + static_cast<int>(random() % 52));
+            if (random() % 8 == 0) slot.Rank = static_cast<std::int16_t>(random());
+        }
+        pile.SlotsWritten();
+        pile.Count = static_cast<std::int16_t>(static_cast<int>(random() % 62) - 5);
+        ASSERT_EQ(HandSum(pile), plain::HandSum(pile)) << "round " << round << ", Count " << pile.Count;
+    }
+}
+
 struct MoveAllCase {
     int fromCards;  // cards pushed into the pile that gives
     int fromCount;  // its Count then (old cards stay above it)

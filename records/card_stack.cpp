@@ -50,22 +50,35 @@ void Shuffle(CardStack& pile, Random& random) {
     if (n == 0) return;
     // The k-th pick takes the card at position i of the cards not yet picked, which then close up
     // as RemoveCard would close them. First every position (0-based) is worked out; they depend only
-    // on the values and on how many cards are left.
+    // on the values and on how many cards are left. Then the slot each came from, and the cards
+    // move once.
     std::array<double, kPileSlots> values;
     random.NextMany(values.data(), n);
-    std::array<std::uint8_t, kPileSlots> position{};
+    PickBytes positions{};
     for (int k = 0; k < n; ++k) {
         const int count = n - k;
         const float r = static_cast<float>(values[static_cast<std::size_t>(k)]);
-        position[static_cast<std::size_t>(k)] =
+        positions[static_cast<std::size_t>(k)] =
             static_cast<std::uint8_t>(std::clamp(static_cast<int>(static_cast<float>(count) * r + 1.0f), 1, count) - 1);
     }
-    // Then the slot each pick came from, from the last pick back: a later pick's position among
-    // the cards left after pick k moves up by one where pick k's card stood at or before it. Byte k
-    // of `from` ends as the slot of pick k. Its 64 bytes are four 16-byte vectors held in
-    // registers (a byte written to memory and read back with its vector would wait for the store
-    // at every pick): pick k touches only its own vector and those of the later picks, bumping
-    // each of their bytes that is >= its position at once, and writes its byte by a mask.
+    PickBytes from;
+    SlotsOfPicks(positions, n, from);
+    std::array<Card, kPileSlots> before;
+    MoveCards(pile.Slots.data(), pile.Slots.data() + n, before.data());
+    for (int k = 0; k < n; ++k) pile.Slots[static_cast<std::size_t>(k)] = before[from[static_cast<std::size_t>(k)]];
+    // Every slot above the shuffled cards is blank, old cards left there by a caller included.
+    BlankFrom(pile, n + 1);
+    pile.Count = static_cast<std::int16_t>(n);
+    pile.reach_ = static_cast<std::int16_t>(n);
+}
+
+void SlotsOfPicks(const PickBytes& positions, int n, PickBytes& from) {
+    // From the last pick back: a later pick's position among the cards left after pick k moves up by
+    // one where pick k's card stood at or before it. Byte k ends as the slot of pick k. The bytes
+    // are kept in four 16-byte vectors held in registers (a byte written to memory and read back
+    // with its vector would wait for the store at every pick): pick k touches only its own vector
+    // and those of the later picks, bumping each of their bytes that is >= its position at once,
+    // and writes its byte by a mask.
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     static constexpr Bytes kLanes{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     Bytes s0{}, s1{}, s2{}, s3{};
@@ -74,7 +87,7 @@ void Shuffle(CardStack& pile, Random& random) {
         const Bytes here = reinterpret_cast<Bytes>(kLanes == static_cast<std::uint8_t>(pick - base));
         s = (s & ~here) | (at & here);
     };
-    const auto positionOf = [&](int pick) { return Bytes{} + position[static_cast<std::size_t>(pick)]; };
+    const auto positionOf = [&](int pick) { return Bytes{} + positions[static_cast<std::size_t>(pick)]; };
     int pick = n - 1;
     for (; pick >= 48; --pick) {
         const Bytes at = positionOf(pick);
@@ -92,20 +105,26 @@ void Shuffle(CardStack& pile, Random& random) {
         const Bytes at = positionOf(pick);
         bump(s3, at), bump(s2, at), bump(s1, at), bump(s0, at), put(s0, 0, pick, at);
     }
-    static_assert(kPileSlots <= 64);
-    std::array<std::uint8_t, 64> from;
+    static_assert(kPileSlots > 48 && kPileSlots <= 64);
     std::memcpy(from.data(), &s0, 16);
     std::memcpy(from.data() + 16, &s1, 16);
     std::memcpy(from.data() + 32, &s2, 16);
-    std::memcpy(from.data() + 48, &s3, 16);
-    std::array<Card, kPileSlots> before;
-    MoveCards(pile.Slots.data(), pile.Slots.data() + n, before.data());
-    for (int k = 0; k < n; ++k) pile.Slots[static_cast<std::size_t>(k)] = before[from[static_cast<std::size_t>(k)]];
-    // Every slot above the shuffled cards is blank, old cards left there by a caller included.
-    BlankFrom(pile, n + 1);
-    pile.Count = static_cast<std::int16_t>(n);
-    pile.reach_ = static_cast<std::int16_t>(n);
+    std::memcpy(from.data() + 48, &s3, kPileSlots - 48);
 }
+
+namespace plain {
+
+void SlotsOfPicks(const PickBytes& positions, int n, PickBytes& from) {
+    PickBytes left;  // the slots not yet picked, in order
+    for (int k = 0; k < n; ++k) left[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(k);
+    for (int k = 0; k < n; ++k) {
+        const auto at = left.begin() + positions[static_cast<std::size_t>(k)];
+        from[static_cast<std::size_t>(k)] = *at;
+        std::copy(at + 1, left.begin() + (n - k), at);
+    }
+}
+
+}  // namespace plain
 
 void RemoveCard(CardStack& pile, int index) {
     const int count = pile.Size();

@@ -62,6 +62,22 @@ void BuildDeck(CardStack& pile);
 // the first pick ending in slot 1.
 void Shuffle(CardStack& pile, Random& random);
 
+// A shuffle's picks as the slots they take from. Pick k (0..n-1) takes the card at position
+// positions[k] (0-based, below n - k) of the cards not yet picked, which then close up; from[k] is
+// set to the slot (0-based) that card held before the shuffle. Works on the 52 bytes as four vectors
+// held in registers: with plain::SlotsOfPicks in its place, BM_WholeMatches in bench/sim_bench.cpp
+// plays about 10% fewer matches a second.
+using PickBytes = std::array<std::uint8_t, kPileSlots>;
+void SlotsOfPicks(const PickBytes& positions, int n, PickBytes& from);
+
+namespace plain {
+
+// SlotsOfPicks one pick after the other from a list of the slots not yet picked: what it is tested
+// against.
+void SlotsOfPicks(const PickBytes& positions, int n, PickBytes& from);
+
+}  // namespace plain
+
 // Appends a copy of the card. A full pile (52 cards) takes nothing.
 inline void PushCard(CardStack& pile, const Card& card) {
     const int count = pile.Size();

@@ -246,6 +246,27 @@ CardStack ShuffleByTheRule(CardStack pile, const std::vector<double>& values) {
     return shuffled;
 }
 
+// The slots a shuffle's picks take, worked out in four vectors, against one pick after the other from
+// a list of the slots left: random picks on piles of every size, and the picks that always take the
+// first or always the last card left.
+TEST(CardStackTest, SlotsOfPicksAgreesWithThePlainListOnRandomPicks) {
+    std::mt19937_64 random(64);
+    for (int round = 0; round < 10000; ++round) {
+        const int n = 1 + round % kPileSlots;
+        PickBytes positions{};
+        for (int k = 0; k < n; ++k) {
+            const auto left = static_cast<std::uint64_t>(n - k);
+            const std::uint64_t position = round % 5 == 1 ? 0 : round % 5 == 2 ? left - 1 : random() % left;
+            positions[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(position);
+        }
+        PickBytes byVectors{}, byList{};
+        SlotsOfPicks(positions, n, byVectors);
+        plain::SlotsOfPicks(positions, n, byList);
+        ASSERT_TRUE(std::equal(byVectors.begin(), byVectors.begin() + n, byList.begin()))
+            << "round " << round << ", " << n << " cards";
+    }
+}
+
 TEST(CardStackTest, ShuffleAgreesWithTheRuleOnRandomPilesAndValues) {
     std::mt19937_64 random(52);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);

@@ -3,6 +3,13 @@
 // the records as read. Items processed are matches. BM_WholeMatches plays on one core;
 // BM_WholeMatchesOnThreads plays batches through the runner of pelmora-sim on 1, 2, ... threads
 // (a generator seeded for each match), in real time, so its rates compare the threads' speed-up.
+//
+// The core's speed tricks each have a plain version beside them. What a trick buys was measured
+// here: BM_WholeMatches on one core, in a build with link-time optimisation, with the plain version
+// built in its place, several repetitions of each build taken in turn; the comment at each trick gives
+// the figure. None is timed alone in a loop here: such a loop misled (this file is compiled at
+// another optimisation level than the core, and on inputs it sees again and again the processor
+// learns branches that a plain version takes at random in a match).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

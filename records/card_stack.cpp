@@ -12,7 +12,9 @@ namespace {
 // Cards are moved and cleared in blocks, by the C library's memmove and memset. The byte counts are
 // taken as the distance between two addresses: given a count it knows to be whole 8-byte words, the
 // compiler would inline string instructions instead, which start slowly and cost several times as
-// much for the few hundred bytes of a pile.
+// much for the few hundred bytes of a pile. With std::copy and std::fill in their place,
+// BM_WholeMatches in bench/sim_bench.cpp plays about 3% fewer matches a second. The pile tests play
+// the operations against a model that copies and blanks card by card.
 std::size_t BytesBetween(const Card* first, const Card* last) {
     return static_cast<std::size_t>(reinterpret_cast<const char*>(last) - reinterpret_cast<const char*>(first));
 }

@@ -38,7 +38,10 @@ struct CardStack {
     // is no part of the record (files and comparisons know only the slots and Count); the pile
     // operations keep it so that freeing a slot blanks what may need blanking, not all 52 slots.
     // It starts at 52, and goes back there when the slots are written from outside (a record read
-    // from a file) through Slots: nothing is taken for blank that has not been blanked here.
+    // from a file) through Slots: nothing is taken for blank that has not been blanked here. Blanking
+    // every slot above the pile instead, BM_WholeMatches in bench/sim_bench.cpp plays about 4% fewer
+    // matches a second (7% more instructions under callgrind); the pile tests play the operations
+    // against a model that does so.
     int Reach() const { return reach_; }
     void SlotsWritten() { reach_ = kPileSlots; }
 

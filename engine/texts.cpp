@@ -47,6 +47,7 @@ const std::string& LoadText(int number) {
         {kTextDobonTripled, "×3"},
 
         {kTextNoEnemyFolder, "enemyフォルダがありません。ゲームを開始できません。"},
+        {kTextNoEnemyHelp, "敵ファイルがみつからないのでゲームが開始できません。\r\n終了して、enemyフォルダを確かめてください。"},
         {kTextEnterName, "名前を入力してください"},
         {kTextChoosePlayer, "選択してください"},
         {kTextFileBroken, "ファイルが壊れています"},

@@ -17,7 +17,7 @@
 
 namespace pelmora::headless {
 
-class HeadlessTable final : public TableView {
+class HeadlessTable final : public TableView, public Windows {
 public:
     bool WantsTexts() const override { return false; }
     void ShowPlayerHand(const CardStack&) override {}
@@ -28,7 +28,7 @@ public:
     void ShowTurnMark(int, bool) override {}
     void HideTurnMark(int) override {}
     void SetSysMsg(std::string_view) override {}
-    void EnablePlayer(std::int16_t, int) override {}
+    void EnablePlayer(bool, int) override {}
     void EnableTwos(const std::vector<int>&) override {}
     void ShowFace(int, const EnemyData&) override {}
     void SetSerifu(std::string_view) override {}
@@ -38,7 +38,7 @@ public:
     void EnableDobon(bool on) override { dobonEnabled = on; }
     void ShowSuitChoice(bool shown) override { suitChoiceShown = shown; }
     void ClearPreviousCard() override {}
-    void OpenTable() override {}
+    TableView& OpenTable() override { return *this; }
     void ShowTable() override {}
     void EnableTable(bool) override {}
     void HideTableForQuit() override {}

@@ -30,7 +30,7 @@ public:
         ++made_[static_cast<std::size_t>(score.winner)];
         ++suffered_[static_cast<std::size_t>(score.loser)];
     }
-    void OnMatchEnd(const std::array<int, 4>& ranking) override { ranking_ = ranking; }
+    void OnMatchEnd(const MatchResult& result) override { ranking_ = result.ranking; }
 
     const std::optional<std::array<int, 4>>& Ranking() const { return ranking_; }
     const std::array<long long, 4>& Made() const { return made_; }
@@ -57,7 +57,7 @@ class alignas(64) LeagueWorker {
 public:
     LeagueWorker(const std::vector<EnemyData>& entrants, std::uint64_t seed)
         : entrants_(entrants), seed_(seed), table_(random_), schedule_(entrants.size(), seed) {
-        table_.game.SetEvents(&observer_);
+        table_.game.AddObserver(&observer_);
     }
 
     MatchOutcome Play(long long index) {

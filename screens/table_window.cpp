@@ -449,9 +449,7 @@ void TableWindow::HideTurnMark(int seat) {
 
 void TableWindow::SetSysMsg(std::string_view text) { lblSysmsg->setText(FromUtf8(text)); }
 
-void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
-    if (on != kTrue && on != kFalse) return;
-    const bool enable = on == kTrue;
+void TableWindow::EnablePlayer(bool enable, int handCount) {
     cmdcard->setEnabled(enable);
     const int n = ShownSlots(handCount);
     for (int s = 0; s < n; ++s) Command4[static_cast<std::size_t>(s)]->setEnabled(enable);

@@ -120,3 +120,47 @@ std::optional<EnemyData> ReadEnemyFile(const fs::path& path, std::string* error)
 }
 
 }  // namespace pelmora
+
+namespace pelmora {
+
+namespace {
+
+bool DeleteEntry(const fs::path& folder, const std::string& name) {
+    if (!IsPlainName(name)) return true;
+    std::error_code ec;
+    fs::remove(folder / name, ec);
+    return !EntryExists(folder / name);
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolderFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+bool FolderExists(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+}
+
+bool MakePlayerFolder(const DataFolders& folders) {
+    if (folders.IsNone()) return false;
+    std::error_code ec;
+    if (!fs::is_directory(folders.Players(), ec)) fs::create_directory(folders.Players(), ec);
+    return fs::is_directory(folders.Players(), ec);
+}
+
+bool DeleteGame(const DataFolders& folders, const std::string& playerName) {
+    return folders.IsNone() || DeleteEntry(folders.Games(), playerName);
+}
+
+bool DeletePlayer(const DataFolders& folders, const std::string& name) {
+    return folders.IsNone() || DeleteEntry(folders.Players(), name);
+}
+
+}  // namespace pelmora

@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 #include "storage/record_codec.h"
@@ -81,5 +82,28 @@ bool WriteEnemyFile(const std::filesystem::path& path, const EnemyData& enemy, s
 
 // Reads an opponent file at a full path (the editor's read). nullopt with *error set on failure.
 std::optional<EnemyData> ReadEnemyFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace pelmora
+
+namespace pelmora {
+
+// The names of the files a data folder lists (IsListedFile), in no particular order; none when the
+// folder cannot be read.
+std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder);
+
+// Whether the folder exists (a link to one counts).
+bool FolderExists(const std::filesystem::path& folder);
+
+// Makes the player folder dobondata when it is missing (one level only: the data folder itself is
+// made, or found missing, at start). Returns whether it exists afterwards.
+bool MakePlayerFolder(const DataFolders& folders);
+
+// Deletes the saved match of the player `playerName`, if there is one. A name that is no plain name
+// never named a file; a file that cannot be deleted is left. Returns whether no saved match of that
+// name is left.
+bool DeleteGame(const DataFolders& folders, const std::string& playerName);
+
+// Deletes the player file `name`, if there is one, as DeleteGame does.
+bool DeletePlayer(const DataFolders& folders, const std::string& name);
 
 }  // namespace pelmora

@@ -120,12 +120,12 @@ TEST_F(RoundFlowTest, APendingDrawWithoutATwoIsTakenAndTheTurnPassesAtOnce) {
     const int nextOpponent = rig.view.Find("ShowTurnMark 0");
     ASSERT_GE(twos, 0);
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos)], "EnableTwos") << "no button enabled";
-    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer 0 2");
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer false 2");
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos + 1)], "SetSysMsg ");
     EXPECT_LT(twos, shown);
     EXPECT_LT(shown, total);
     EXPECT_LT(total, nextOpponent) << "the hand total is shown before the next opponent moves";
-    EXPECT_EQ(Count("EnablePlayer -1"), 1) << "only the human's next real turn enables the cards";
+    EXPECT_EQ(Count("EnablePlayer true"), 1) << "only the human's next real turn enables the cards";
 }
 
 TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
@@ -146,7 +146,7 @@ TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
         "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
         "ShowPlayerHand D5 H2", "ShowTopCard C2", "ClearPreviousCard", "ShowTable",
         // The human's turn: only the 2s take clicks, "カード" stays off.
-        "SetHandTotal 7", "EnablePlayer 0 2", "EnableTwos 2", "EnableDobon false",
+        "SetHandTotal 7", "EnablePlayer false 2", "EnableTwos 2", "EnableDobon false",
         "SetSysMsg あなたの番です", "SetSerifu "};
     EXPECT_EQ(rig.view.calls, expected);
 }
@@ -261,7 +261,7 @@ TEST_F(RoundFlowTest, AJAsksForASuitAndTheChosenSuitLiesOnTheTable) {
     EXPECT_TRUE(rig.view.suitChoiceShown);
     EXPECT_EQ(rig.view.sysMsg, "変えたい色を選んでください。");
     EXPECT_EQ(rig.view.calls.back(), "ShowSuitChoice true");
-    EXPECT_EQ(rig.view.calls[rig.view.calls.size() - 2], "EnablePlayer 0 1");
+    EXPECT_EQ(rig.view.calls[rig.view.calls.size() - 2], "EnablePlayer false 1");
     EXPECT_EQ(rig.match().Turn, kHumanSeat);
 
     rig.view.calls.clear();

@@ -419,7 +419,7 @@ TEST(StartRoundTest, DealsFiveCardsEachAndShowsTheTableInOrder) {
         "HideTurnMark 1", "ShowEnemyHand 1 5", "ShowFace 1 b.bmp",
         "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
         "ShowPlayerHand S2 S3 S4 S5 S6",
-        "EnablePlayer -1 5",
+        "EnablePlayer true 5",
         "EnableDobon false",
         "ShowTopCard SA",
         "ClearPreviousCard",

@@ -80,8 +80,8 @@ void RecordingView::SetSysMsg(std::string_view text) {
     sysMsg = text;
     calls.push_back("SetSysMsg " + sysMsg);
 }
-void RecordingView::EnablePlayer(std::int16_t on, int handCount) {
-    calls.push_back("EnablePlayer " + std::to_string(on) + " " + std::to_string(handCount));
+void RecordingView::EnablePlayer(bool on, int handCount) {
+    calls.push_back(std::string("EnablePlayer ") + (on ? "true " : "false ") + std::to_string(handCount));
 }
 void RecordingView::EnableTwos(const std::vector<int>& handSlots) {
     std::string call = "EnableTwos";
@@ -115,9 +115,10 @@ void RecordingView::ShowSuitChoice(bool shown) {
     calls.push_back(std::string("ShowSuitChoice ") + (shown ? "true" : "false"));
 }
 void RecordingView::ClearPreviousCard() { calls.push_back("ClearPreviousCard"); }
-void RecordingView::OpenTable() {
+TableView& RecordingView::OpenTable() {
     tableOpen = true;
     calls.push_back("OpenTable");
+    return *this;
 }
 void RecordingView::ShowTable() {
     tableShown = true;
@@ -212,7 +213,10 @@ GameRig::GameRig()
     : game(view, dialogs, random, pause, DataFolders(folder.path()), [this] { return now; }) {
     std::filesystem::create_directories(folder.path() / "dobondata");
     std::filesystem::create_directories(folder.path() / "GameData");
-    SeatPlayers(game.Match);
+    game.SetTable(&view);
+    MatchData seated;
+    SeatPlayers(seated);
+    game.LoadMatch(seated);
 }
 
 }  // namespace pelmora::testing

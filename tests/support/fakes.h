@@ -76,7 +76,7 @@ private:
 
 // Records every call as one line of text ("ShowTopCard SA", "SetSysMsg あなたの番です", ...) and
 // keeps the state a test asks about most.
-class RecordingView final : public TableView {
+class RecordingView final : public TableView, public Windows {
 public:
     void ShowPlayerHand(const CardStack& hand) override;
     void ShowEnemyHand(int seat, const CardStack& hand) override;
@@ -86,7 +86,7 @@ public:
     void ShowTurnMark(int seat, bool drawPending) override;
     void HideTurnMark(int seat) override;
     void SetSysMsg(std::string_view text) override;
-    void EnablePlayer(std::int16_t on, int handCount) override;
+    void EnablePlayer(bool on, int handCount) override;
     void EnableTwos(const std::vector<int>& handSlots) override;
     void ShowFace(int box, const EnemyData& opponent) override;
     void SetSerifu(std::string_view text) override;
@@ -96,7 +96,7 @@ public:
     void EnableDobon(bool on) override;
     void ShowSuitChoice(bool shown) override;
     void ClearPreviousCard() override;
-    void OpenTable() override;
+    TableView& OpenTable() override;
     void ShowTable() override;
     void EnableTable(bool on) override;
     void HideTableForQuit() override;
@@ -153,8 +153,9 @@ private:
 // never turns timid and never calls Dobon unless a test says so.
 void SeatPlayers(MatchData& match);
 
-// A Game wired to the test doubles in a temporary program folder that has its data folders. The
-// random source returns 0.0 once its script is used up; the clock returns `now`.
+// A Game wired to the test doubles in a temporary program folder that has its data folders, with
+// its table open on the recording view and the players of SeatPlayers seated. The random source
+// returns 0.0 once its script is used up; the clock returns `now`.
 class GameRig {
 public:
     GameRig();
@@ -165,7 +166,16 @@ public:
     ScriptedPause pause;
     double now = 45000.5;
     Game game;
-    MatchData& match() { return game.Match; }
+    // The match as the game holds it.
+    const MatchData& match() const { return game.Match(); }
+    // Sets up the table: `edit` changes a copy of the match, which is then loaded whole
+    // (Game::LoadMatch: no Dobon call or close request is left pending).
+    template <class Edit>
+    void Set(Edit&& edit) {
+        MatchData m = game.Match();
+        edit(m);
+        game.LoadMatch(m);
+    }
 };
 
 }  // namespace pelmora::testing

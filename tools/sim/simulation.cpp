@@ -68,7 +68,7 @@ double SimTally::MeanTotal(int seat) const {
 MatchPlayer::MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace)
     : opponents_{records[0], records[1], records[2]}, human_(records[3]), table_(random_), check_(check),
       trace_(trace) {
-    table_.game.SetEvents(this);
+    table_.game.AddObserver(this);
 }
 
 MatchReport MatchPlayer::Play(long long index) {
@@ -110,7 +110,7 @@ void MatchPlayer::Fail(std::string why) {
 
 void MatchPlayer::Check(const char* event) {
     if (!check_ || !report_.failure.empty()) return;
-    const MatchData& m = table_.game.Match;
+    const MatchData& m = table_.game.Match();
     std::string fault = headless::TableFault(m);
     if (fault.empty()) {
         const std::array<std::int16_t, 4> totals = Totals(m);
@@ -272,7 +272,8 @@ void MatchPlayer::OnScore(const RoundScore& score) {
     Check("the score");
 }
 
-void MatchPlayer::OnMatchEnd(const std::array<int, 4>& ranking) {
+void MatchPlayer::OnMatchEnd(const MatchResult& result) {
+    const std::array<int, 4>& ranking = result.ranking;
     report_.ranking = ranking;
     if (trace_) {
         report_.trace += "{\"ev\":\"end\",\"match\":";

@@ -98,7 +98,7 @@ private:
     void OnDobon(int by, int on) override;
     void OnPenaltyDraw(int seat, const std::vector<Card>& cards) override;
     void OnScore(const RoundScore& score) override;
-    void OnMatchEnd(const std::array<int, 4>& ranking) override;
+    void OnMatchEnd(const MatchResult& result) override;
 
     // After every event with --check: the table is whole and the totals add up.
     void Check(const char* event);

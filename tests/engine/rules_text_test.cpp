@@ -91,13 +91,15 @@ TEST(RulesText, DobonAndTwoPenaltyAreScoredAsQuoted) {
     ASSERT_EQ(times.size(), 1u);
     ASSERT_EQ(drawn.size(), 1u);
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S2", "H4"});
-    m.Enemies[1].Hand = Pile({"DK", "D3"});
-    m.Enemies[2].Hand = Pile({"C6"});
-    m.Player.Hand = Pile({"H9", "D7"});
-    m.Deck = Pile({"C5", "C7", "C8", "C9"});
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S2", "H4"});
+        m.Enemies[1].Hand = Pile({"DK", "D3"});
+        m.Enemies[2].Hand = Pile({"C6"});
+        m.Player.Hand = Pile({"H9", "D7"});
+        m.Deck = Pile({"C5", "C7", "C8", "C9"});
+    });
     rig.game.ScoreRound(1, kHumanSeat);
+    const MatchData& m = rig.match();
     EXPECT_EQ(m.Enemies[0].Hand.Size(), 2 + drawn[0]);
     const int loser = CountHand(Pile({"DK", "D3"})).points * times[0];
     EXPECT_EQ(m.Enemies[1].TotalPoints, loser);
@@ -111,7 +113,7 @@ TEST(RulesText, TheMatchEndsAboveTheQuotedTotal) {
     EXPECT_EQ(quoted[1], kMatchEndTotal + 1);
     for (const int total : {quoted[0], quoted[1]}) {
         GameRig rig;
-        rig.match().Enemies[2].TotalPoints = static_cast<std::int16_t>(total);
+        rig.Set([&](MatchData& m) { m.Enemies[2].TotalPoints = static_cast<std::int16_t>(total); });
         rig.game.CloseScoreSheet();
         EXPECT_EQ(rig.view.startupShown, total > quoted[0]) << total;
     }
@@ -124,7 +126,7 @@ TEST(RulesText, TheDealAndTheHandLimitAreAsQuoted) {
     ASSERT_EQ(limit.size(), 1u);
     EXPECT_EQ(limit[0], kHandLimit);
     GameRig rig;
-    testing::SeatPlayers(rig.match());
+    rig.Set([](MatchData& m) { testing::SeatPlayers(m); });
     rig.game.StartRound();
     EXPECT_EQ(rig.match().Player.Hand.Size(), dealt[0]);
     for (const EnemyData& e : rig.match().Enemies) EXPECT_EQ(e.Hand.Size(), dealt[0]);

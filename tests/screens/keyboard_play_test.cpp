@@ -42,7 +42,7 @@ private:
     // Holds the hand's card names, slot by slot.
     std::vector<std::string> HandNames() const {
         std::vector<std::string> names;
-        const CardStack& hand = rig->game.Match.Player.Hand;
+        const CardStack& hand = rig->game.Match().Player.Hand;
         for (int k = 1; k <= hand.Size(); ++k) names.push_back(hand.Cards(k).SuitMark + hand.Cards(k).RankMark);
         return names;
     }
@@ -56,23 +56,23 @@ private slots:
     void cleanup() { rig.reset(); }
 
     void newRoundFocusesTheFirstCard() {
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     // A pending draw with 2s in the hand: only the 2s are enabled, and the focus is on the first of
     // them, never on a disabled card.
     void pendingDrawFocusesTheFirstTwo() {
         Deal(Pile({"S9", "HK", "C2", "D2"}));
-        rig->game.Match.PendingDraw = 2;
+        rig->Set([](MatchData& m) { m.PendingDraw = 2; });
         rig->game.RunTurns();
         QCOMPARE(rig->dialogs.Texts().back(), std::string("2を出してください。"));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_Right);
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[3]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[3]));
         QTest::keyClick(Focus(), Qt::Key_Right);  // round to the first enabled card: the first 2
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_1);  // a disabled slot takes no key
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 4);
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 4);
     }
 
     void arrowsWalkTheHandAndSpacePlays_data() {
@@ -84,24 +84,24 @@ private slots:
     void arrowsWalkTheHandAndSpacePlays() {
         QFETCH(int, key);
         Deal(Pile({"HK", "S9", "C8"}));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
         QTest::keyClick(Focus(), Qt::Key_Left);  // from the first card round to the last
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_Right);
         QTest::keyClick(Focus(), Qt::Key_Right);
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[1]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[1]));
         // A card that does not fit is refused as a click would be; the focus stays.
         QTest::keyClick(Focus(), Qt::Key_Left);
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
-        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Table()->Controls().lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
         QTest::keyClick(Focus(), Qt::Key_Right);
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
         // S9 was played; the opponents drew, and the human's next turn starts on the first card.
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("9"));
         QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "C8"}));
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     void digitsPlayTheirSlots_data() {
@@ -118,41 +118,41 @@ private slots:
         hand.Cards(slot) = C("S9");
         Deal(hand);
         QTest::keyClick(Table(), static_cast<Qt::Key>(key));
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 10);
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("9"));
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 10);
     }
 
     void digitsOfRefusedAndEmptySlots() {
         Deal(Pile({"HK", "S9"}));
         QTest::keyClick(Table(), Qt::Key_1);
-        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(Table()->Controls().lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
         QTest::keyClick(Table(), Qt::Key_5);  // no card in slot 5
         QTest::keyClick(Table(), Qt::Key_0);
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("5"));
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 2);
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("5"));
     }
 
     void altCDraws() {
         Deal(Pile({"HK", "DK"}));
-        rig->game.Match.Deck = Pile({"C9", "H3", "D4", "H6"});
+        rig->Set([](MatchData& m) { m.Deck = Pile({"C9", "H3", "D4", "H6"}); });
         QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);
         QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "DK", "C9"}));
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
         // The captions stay as they were.
-        QCOMPARE(Table()->cmdcard->text(), QStringLiteral("カード"));
-        QCOMPARE(Table()->cmdDobon->text(), QStringLiteral("ドボン"));
+        QCOMPARE(Table()->Controls().cmdcard->text(), QStringLiteral("カード"));
+        QCOMPARE(Table()->Controls().cmdDobon->text(), QStringLiteral("ドボン"));
     }
 
     // Alt+D calls Dobon in the pause after an opponent's play, as "ドボン" would; while the button
     // is disabled the key does nothing.
     void altDCallsDobonOnlyWhileTheButtonIsOn() {
         Deal(Pile({"H3"}));
-        rig->game.Match.Deck = Pile({"D4", "H6", "D8", "HK"});  // the card drawn below makes 3 + 4
+        rig->Set([](MatchData& m) { m.Deck = Pile({"D4", "H6", "D8", "HK"}); });  // the card drawn below makes 3 + 4
         QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier);
         QVERIFY(rig->dialogs.messages.empty());
-        QVERIFY(Table()->lblSysmsg->text() != QStringLiteral("ドボンできません"));
+        QVERIFY(Table()->Controls().lblSysmsg->text() != QStringLiteral("ドボンできません"));
         // The human draws D4; opponent 0 plays S7 on S5; the human's 3 + 4 add up to 7.
-        rig->game.Match.Enemies[0].Hand = Pile({"S7", "HK"});
+        rig->Set([](MatchData& m) { m.Enemies[0].Hand = Pile({"S7", "HK"}); });
         rig->scriptedPause.Then([this] { QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier); });
         QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);  // draws and passes
         QVERIFY(rig->screens.Sheet());
@@ -173,12 +173,12 @@ private slots:
         QFETCH(int, suit);
         Deal(Pile({"SJ", "HK"}));
         QTest::keyClick(Focus(), Qt::Key_Space);
-        QVERIFY(Table()->fraColor->isVisible());
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->cmdColor[0]));
+        QVERIFY(Table()->Controls().fraColor->isVisible());
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().cmdColor[0]));
         for (int key : keys) QTest::keyClick(Focus() ? Focus() : Table(), static_cast<Qt::Key>(key));
-        QVERIFY(!Table()->fraColor->isVisible());
-        QCOMPARE(rig->game.Match.Top.Suit, std::int16_t(suit));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QVERIFY(!Table()->Controls().fraColor->isVisible());
+        QCOMPARE(rig->game.Match().Top.Suit, std::int16_t(suit));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     // Keys 5..9 and 0 name no suit; while the suit is open the cards take no digit either.
@@ -186,8 +186,8 @@ private slots:
         Deal(Pile({"SJ", "HK", "S3"}));
         QTest::keyClick(Focus(), Qt::Key_Space);
         for (Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_9}) QTest::keyClick(Table(), key);
-        QVERIFY(Table()->fraColor->isVisible());
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
+        QVERIFY(Table()->Controls().fraColor->isVisible());
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 2);
     }
 
     // During the opponents' turns no card, no "カード" and no hidden suit button holds the focus.

@@ -26,7 +26,7 @@ private:
     static void GoOut(Rig& rig, const CardStack& e0) {
         rig.StartMatch();
         rig.SetCards(Pile({"S9"}), C("S5"), e0, Pile({"H3"}), Pile({"D4", "C2"}), Pile({"C6", "C7"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
     }
 
 private slots:
@@ -135,16 +135,16 @@ private slots:
 
         QVERIFY(rig.screens.Sheet() == nullptr);
         QVERIFY(rig.table()->isEnabled() && rig.table()->isVisible());
-        QCOMPARE(rig.table()->lblSysmsg->text(), QStringLiteral("あなたの番です。"));
-        QVERIFY(rig.table()->Command4[4]->isVisible());
-        QCOMPARE(rig.game.Match.Enemies[0].TotalPoints, std::int16_t{180});
+        QCOMPARE(rig.table()->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です。"));
+        QVERIFY(rig.table()->Controls().Command4[4]->isVisible());
+        QCOMPARE(rig.game.Match().Enemies[0].TotalPoints, std::int16_t{180});
         QPointer<ScoreSheet> old(sheet);
         Settle();
         QVERIFY(old.isNull());
 
         // The next round's sheet starts with its round table in place again.
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
         QVERIFY(rig.screens.Sheet());
         QVERIFY(rig.screens.Sheet()->fraKonkai->isVisible());
         QCOMPARE(rig.screens.Sheet()->KonkaiTop(), 15);
@@ -185,9 +185,9 @@ private slots:
         taro.Name = "Taro";
         QVERIFY(WritePlayer(rig.folders, taro).ok());
         rig.StartMatch();
-        rig.game.Match.Enemies[0].TotalPoints = 495;
+        rig.Set([](MatchData& m) { m.Enemies[0].TotalPoints = 495; });
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
         QPointer<TableWindow> table(rig.table());
         Click(rig.screens.Sheet()->Command1);
         QTRY_VERIFY(rig.screens.Sheet()->Command5->isEnabled());
@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(w->FilEnemy->count(), 3);
         QCOMPARE(w->FilPlayer->count(), 1);
         QCOMPARE(rig.quits, 0);
-        QCOMPARE(rig.game.QuitRequested, kFalse);
+        QVERIFY(!rig.game.QuitRequested());
         QCOMPARE(ReadPlayer(rig.folders, "Taro")->Placings[0], std::int16_t{1});
         Settle();
         QVERIFY(table.isNull());

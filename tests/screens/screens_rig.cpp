@@ -41,14 +41,16 @@ void Rig::WriteOpponents(std::initializer_list<const char*> names) {
 }
 
 void Rig::StartMatch() {
-    pelmora::testing::SeatPlayers(game.Match);
-    for (EnemyData& e : game.Match.Enemies) e.FaceFile.clear();
+    MatchData seated;
+    pelmora::testing::SeatPlayers(seated);
+    for (EnemyData& e : seated.Enemies) e.FaceFile.clear();
+    game.LoadMatch(seated);
     game.StartRound();
 }
 
 void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
                    const CardStack& e2, const CardStack& deck) {
-    MatchData& m = game.Match;
+    MatchData m = game.Match();
     m.Player.Hand = player;
     m.Top = top;
     m.Enemies[0].Hand = e0;
@@ -57,11 +59,13 @@ void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0
     m.Deck = deck;
     m.Discard = CardStack{};
     m.Turn = kHumanSeat;
-    screens.ShowPlayerHand(m.Player.Hand);
-    for (int seat = 0; seat < 3; ++seat) screens.ShowEnemyHand(seat, OpponentAt(m, seat).Hand);
-    screens.ShowTopCard(m.Top);
-    screens.EnablePlayer(kTrue, m.Player.Hand.Size());
-    screens.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+    game.LoadMatch(m);
+    TableWindow* t = table();
+    t->ShowPlayerHand(m.Player.Hand);
+    for (int seat = 0; seat < 3; ++seat) t->ShowEnemyHand(seat, OpponentAt(m, seat).Hand);
+    t->ShowTopCard(m.Top);
+    t->EnablePlayer(true, m.Player.Hand.Size());
+    t->SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
 }
 
 void Click(QWidget* widget) {

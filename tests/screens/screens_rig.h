@@ -45,10 +45,19 @@ public:
     void WriteOpponents(std::initializer_list<const char*> names);
     // Seats three opponents ("Ako", "Bun", "Chie") and the player "Taro" and deals a round.
     void StartMatch();
-    // Replaces the dealt cards with known ones and redraws the table; the human is to move.
+    // Replaces the dealt cards with known ones (loading the changed match) and redraws the table;
+    // the human is to move.
     void SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
                   const CardStack& e2, const CardStack& deck);
     TableWindow* table() const { return screens.Table(); }
+    // Changes the table: `edit` changes a copy of the match, which is then loaded whole (nothing is
+    // redrawn).
+    template <class Edit>
+    void Set(Edit&& edit) {
+        MatchData m = game.Match();
+        edit(m);
+        game.LoadMatch(m);
+    }
 };
 
 // A click with the left mouse button in the middle of a widget.

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -55,6 +56,7 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Command5->setFocusPolicy(Qt::NoFocus);
     Command5->setEnabled(false);
     Command5->setAutoDefault(true);  // Return presses the focused button as Space does
+    Command5->installEventFilter(this);
     Picture11->Place(Command5, -15, 0, 780, 315);
     connect(Command5, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
@@ -87,6 +89,7 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Command1->setObjectName(QStringLiteral("Command1"));
     Picture1->Place(Command1, -15, -30, 840, 285);
     Command1->setAutoDefault(true);
+    Command1->installEventFilter(this);
     Command1->setFocus();
 
     Timer1 = new QTimer(this);
@@ -126,6 +129,13 @@ void ScoreSheet::ScrollStep() {
     }
     konkaiTop_ -= kScrollStep;
     fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+}
+
+bool ScoreSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A held key acts once: Return held on "通算" would otherwise go on to press "閉じる" once it
+    // has the focus, and the next round's first card after it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScoreSheet::CloseByProgram() {

@@ -48,8 +48,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drops the presses a held key repeats on the two buttons: a held key acts once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+
     std::function<void()> onClose_;
     int konkaiTop_ = 15;
     bool closingByProgram_ = false;

@@ -1,5 +1,6 @@
 // The score sheet: its layout, the scroll of the round table, and "閉じる" into the next round or
 // back to the start-up window at the end of a match.
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -176,6 +177,36 @@ private slots:
         QTest::keyClick(sheet->Command5, Qt::Key_Return);
         QVERIFY(rig.screens.Sheet() == nullptr);
         QVERIFY(rig.table()->isEnabled());
+    }
+
+    // Holding the key that presses "通算" shows the totals and nothing more: the repeats that come
+    // once "閉じる" has the focus neither close the sheet nor play in the next round.
+    void aHeldKeyShowsTheTotalsOnly_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void aHeldKeyShowsTheTotalsOnly() {
+        QFETCH(int, key);
+        Rig rig;
+        GoOut(rig, Pile({"HK"}));
+        QPointer<ScoreSheet> sheet(rig.screens.Sheet());
+        QVERIFY(sheet);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command1));
+        QElapsedTimer held;
+        held.start();
+        int repeatsAfterTheScroll = 0;
+        HoldKey(static_cast<Qt::Key>(key), Qt::NoModifier, [&](int) {
+            if (!sheet || !sheet->fraKonkai->isVisible()) ++repeatsAfterTheScroll;
+            return repeatsAfterTheScroll <= 5 && held.elapsed() < 10000;
+        }, 10);
+        QVERIFY(sheet);
+        QCOMPARE(rig.screens.Sheet(), sheet.data());
+        QVERIFY(!sheet->fraKonkai->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command5));
+        QVERIFY(!rig.table()->isEnabled());
     }
 
     void matchEndGoesBackToAFreshStartupWindow() {

@@ -51,8 +51,9 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Picture11->setGeometry(TwipsRect(2070, 1575, 825, 375));
     Command5 = new QPushButton(QStringLiteral("閉じる"), Picture11);
     Command5->setObjectName(QStringLiteral("Command5"));
-    // Covered by the round table until the scroll has gone by: neither the focus nor a key may
-    // reach it before (it is off while covered, which no one can see).
+    // Covered by the round table at first: it is off while covered, which no one can see, and comes
+    // on as soon as the scroll has uncovered it. The focus, and with it the keys, reach it only
+    // once the scroll is over.
     Command5->setFocusPolicy(Qt::NoFocus);
     Command5->setEnabled(false);
     Command5->setAutoDefault(true);  // Return presses the focused button as Space does
@@ -121,7 +122,7 @@ void ScoreSheet::ScrollStep() {
         fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
         fraKonkai->hide();
         Timer1->stop();
-        // "閉じる" is uncovered now and takes over the keys from "通算", which went with the table.
+        // "閉じる" takes over the keys from "通算", which went with the table.
         Command5->setEnabled(true);
         Command5->setFocusPolicy(Qt::StrongFocus);
         Command5->setFocus();
@@ -129,6 +130,16 @@ void ScoreSheet::ScrollStep() {
     }
     konkaiTop_ -= kScrollStep;
     fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+    // A button in plain view takes clicks, several ticks before the scroll ends.
+    if (!Command5->isEnabled() && CloseUncovered()) Command5->setEnabled(true);
+}
+
+bool ScoreSheet::CloseUncovered() const {
+    QRect shown(Command5->mapTo(fraTensuu, QPoint(0, 0)), Command5->size());
+    for (const QWidget* box = Command5->parentWidget(); box != fraTensuu; box = box->parentWidget())
+        shown &= QRect(box->mapTo(fraTensuu, QPoint(0, 0)), box->size());
+    shown &= fraTensuu->rect();
+    return fraKonkai->isHidden() || !fraKonkai->geometry().intersects(shown);
 }
 
 bool ScoreSheet::eventFilter(QObject* watched, QEvent* event) {

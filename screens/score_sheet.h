@@ -52,6 +52,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the round table has slid off the part of "閉じる" that the sheet lets show.
+    bool CloseUncovered() const;
 
     std::function<void()> onClose_;
     int konkaiTop_ = 15;

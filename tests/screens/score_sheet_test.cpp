@@ -30,6 +30,19 @@ private:
         Click(rig.table()->Command4[0]);
     }
 
+    // Whether `widget` is in plain view in `window`: every corner of the part of it that its
+    // containers let show is the widget itself, not something lying in front of it.
+    static bool InPlainView(QWidget* window, QWidget* widget) {
+        QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        for (QWidget* box = widget->parentWidget(); box && box != window; box = box->parentWidget())
+            shown &= QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+        shown &= window->rect();
+        if (shown.isEmpty()) return false;
+        for (const QPoint corner : {shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight()})
+            if (window->childAt(corner) != widget) return false;
+        return true;
+    }
+
 private slots:
     void controlsLieWhereTheLayoutPutsThem_data() {
         QTest::addColumn<QString>("name");
@@ -98,6 +111,29 @@ private slots:
         QVERIFY(!sheet.fraKonkai->isVisible());
         QCOMPARE(sheet.fraKonkai->y(), 0);
         QVERIFY(!sheet.Timer1->isActive());
+    }
+
+    // "閉じる" takes a click as soon as the round table has slid off it, ticks before the scroll
+    // ends; the focus stays off it until the end, so that no key reaches it early.
+    void closeTakesClicksOnceInPlainView() {
+        int closes = 0;
+        ScoreSheet sheet([&closes] { ++closes; });
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        int firstInView = -1;
+        for (int tick = 0; tick <= 22; ++tick) {
+            if (tick > 0) sheet.ScrollStep();
+            const bool inView = InPlainView(&sheet, sheet.Command5);
+            QVERIFY2(sheet.Command5->isEnabled() == inView, qPrintable(QStringLiteral("tick %1").arg(tick)));
+            if (tick < 22) QCOMPARE(sheet.Command5->focusPolicy(), Qt::NoFocus);
+            if (inView && firstInView < 0) {
+                firstInView = tick;
+                Click(sheet.Command5);
+                QCOMPARE(closes, 1);
+            }
+        }
+        QVERIFY2(firstInView > 0 && firstInView < 22, qPrintable(QString::number(firstInView)));
+        QCOMPARE(sheet.Command5->focusPolicy(), Qt::StrongFocus);
     }
 
     void theTimerScrollsByItself() {

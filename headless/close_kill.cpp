@@ -37,17 +37,6 @@ constexpr std::array<const char*, 3> kPlayerNames{"Bob", "たろう", "ﾀﾛｳ
 // How long the start-up after a kill may take before it counts as hung.
 constexpr int kStartupTimeoutMs = 30000;
 
-// Message boxes whose texts are kept, to tell which failure a start-up met.
-class RecordingDialogs final : public Dialogs {
-public:
-    void Message(const std::string& text, MessageIcon) override { texts.push_back(text); }
-    bool Confirm(const std::string&) override { return true; }
-    void EndProcess() override { ++endProcessCalls; }
-    bool Showed(int text) const { return std::find(texts.begin(), texts.end(), LoadText(text)) != texts.end(); }
-    std::vector<std::string> texts;
-    int endProcessCalls = 0;
-};
-
 EnemyData Opponent(std::size_t seat) {
     EnemyData e;
     e.Name = kOpponentFiles[seat];
@@ -118,19 +107,21 @@ KillTrialResult StartAsTheUser(const Stage& stage, bool finished) {
     // The start-up screen's own operations, on a game whose message boxes are kept.
     SeededRandom random(7);
     HeadlessTable table;
-    RecordingDialogs dialogs;
+    RecordingDialogs dialogs;  // kept, to tell which failure the start-up met
+    dialogs.unscriptedAnswer = true;  // the user answers any question with OK
     BotPause pause;
     Game game(table, dialogs, random, pause, folders, [] { return kHeadlessDate; });
     game.SetTable(&table);
     const Game::OpenOutcome opened = game.OpenPlayer(stage.name);
     // Load goes on to a new match after text 906, but with the writes in their order no kill may
     // lose a saved match that the player file points to.
-    if (dialogs.Showed(kTextNoGameData)) return Verdict(KillOutcome::SaveMissing, "text 906");
+    if (dialogs.ShownText(kTextNoGameData)) return Verdict(KillOutcome::SaveMissing, "text 906");
     const bool atEnd = stage.scene == KillScene::MatchEnd;
 
     switch (opened) {
         case Game::OpenOutcome::Failed:
-            return Verdict(KillOutcome::LockOut, dialogs.texts.empty() ? "Load refused" : dialogs.texts.front());
+            return Verdict(KillOutcome::LockOut,
+                           dialogs.messages.empty() ? "Load refused" : dialogs.messages.front().text);
         case Game::OpenOutcome::Resumed:
             if (!atEnd && stage.latest && game.Match() == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
             if (stage.earlier && game.Match() == *stage.earlier) {

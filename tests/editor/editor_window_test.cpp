@@ -29,6 +29,7 @@
 #include "records/records.h"
 #include "storage/files.h"
 #include "storage/record_codec.h"
+#include "support/editor_doubles.h"
 #include "support/fakes.h"
 #include "widgets/application.h"
 #include "widgets/twips.h"
@@ -36,52 +37,11 @@
 namespace fs = std::filesystem;
 using pelmora::EnemyData;
 using pelmora::MessageIcon;
+using tarvok::testing::DialogCall;
+using tarvok::testing::RecordingMessages;
+using tarvok::testing::ScriptedFileDialogs;
 
 namespace {
-
-struct DialogCall {
-    QString kind;  // "open" or "save"
-    QString title;
-    QString filter;
-    QString folder;
-    QString proposedName;
-};
-
-// Answers each dialog with the next scripted path; nullopt (or nothing scripted) is a cancel.
-class ScriptedFileDialogs final : public tarvok::FileDialogs {
-public:
-    std::optional<QString> Open(QWidget*, const QString& title, const QString& filter,
-                                const QString& folder) override {
-        calls.push_back({QStringLiteral("open"), title, filter, folder, QString()});
-        return Next();
-    }
-    std::optional<QString> Save(QWidget*, const QString& title, const QString& filter, const QString& folder,
-                                const QString& proposedName) override {
-        calls.push_back({QStringLiteral("save"), title, filter, folder, proposedName});
-        return Next();
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<DialogCall> calls;
-
-private:
-    std::optional<QString> Next() {
-        if (answers.empty()) return std::nullopt;
-        std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
-
-struct ShownMessage {
-    QString text;
-    MessageIcon icon;
-};
-
-class RecordingMessages final : public tarvok::MessageBoxes {
-public:
-    void Show(QWidget*, const QString& text, MessageIcon icon) override { shown.push_back({text, icon}); }
-    std::vector<ShownMessage> shown;
-};
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 

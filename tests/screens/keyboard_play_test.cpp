@@ -159,6 +159,46 @@ private slots:
         QCOMPARE(rig->dialogs.Texts().front(), std::string("TaroがAkoにドボン上がり！"));
     }
 
+    // A held key acts once. The keyboard repeats the press while the key is held; no repeat plays a
+    // card, draws, names a suit or presses a button, even after the first press has passed the turn
+    // round and the focus has come back to a card that would take the key.
+    void aHeldKeyActsOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("before");  // the hand on S5; its first card has the focus
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("suitChoice");  // the suit buttons are up afterwards
+        const QStringList nines{"S9", "S8", "S7"};
+        const QStringList jack{"SJ", "S9", "S8"};
+        QTest::newRow("Return on a card") << int(Qt::Key_Return) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Enter on a card") << int(Qt::Key_Enter) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Space on a card") << int(Qt::Key_Space) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("1 for slot 1") << int(Qt::Key_1) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << QStringList{"HK", "DK"}
+                               << QStringList{"HK", "DK", "C9"} << false;
+        QTest::newRow("Return on a J, then on a suit button") << int(Qt::Key_Return) << 0 << jack
+                                                              << QStringList{"S9", "S8"} << true;
+        QTest::newRow("1 for a J, then for a suit") << int(Qt::Key_1) << 0 << jack << QStringList{"S9", "S8"} << true;
+    }
+    void aHeldKeyActsOnce() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, suitChoice);
+        CardStack hand;
+        for (const QString& card : before) PushCard(hand, C(card.toStdString()));
+        Deal(hand);
+        rig->game.Match.Deck = Pile({"C9", "H3", "D4", "H6", "D8", "HK", "DQ", "H2", "D3", "H4"});
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        HoldKey(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers), 4);
+        std::vector<std::string> expected;
+        for (const QString& card : after) expected.push_back(card.toStdString());
+        QCOMPARE(HandNames(), expected);
+        QCOMPARE(Table()->fraColor->isVisible(), suitChoice);
+        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+    }
+
     void suitChoiceTakesArrowsSpaceAndDigits_data() {
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("suit");

@@ -85,6 +85,33 @@ void Settle() {
     QCoreApplication::processEvents();
 }
 
+namespace {
+
+void SendKey(bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    QVERIFY2(target, "no window takes the keys");
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii != 0 ? QString(QChar::fromLatin1(ascii)) : QString();
+    QTest::simulateEvent(target, press, key, modifiers, text, repeat);
+}
+
+}  // namespace
+
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::function<bool(int repeats)>& held, int gapMs) {
+    SendKey(true, key, modifiers, false);
+    for (int repeats = 0; held(repeats); ++repeats) {
+        if (gapMs > 0) QTest::qWait(gapMs);
+        SendKey(false, key, modifiers, true);
+        SendKey(true, key, modifiers, true);
+    }
+    SendKey(false, key, modifiers, false);
+}
+
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, int gapMs) {
+    HoldKey(key, modifiers, [repeats](int done) { return done < repeats; }, gapMs);
+}
+
 QRect PlaceOf(const QWidget* widget) {
     QRect place = widget->geometry();
     if (const auto* box = dynamic_cast<const PictureBox*>(widget->parentWidget())) {

@@ -67,6 +67,15 @@ void ClickEntry(QListWidget* list, const QString& text);
 // Lets deferred deletions and posted events run.
 void Settle();
 
+// Holds a key down as a keyboard does: its press, then an auto-repeated release and press for as
+// long as `held(repeats so far)` says, then its release. Each event goes to the widget that has the
+// focus at that moment (else the active window), as the keyboard's would, and `gapMs` of the event
+// loop run before each repeat, so that timers tick while the key is held.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::function<bool(int repeats)>& held,
+             int gapMs = 0);
+// The same with a fixed number of repeats.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, int gapMs = 0);
+
 // A widget's place and size inside its container's client area, in pixels.
 QRect PlaceOf(const QWidget* widget);
 

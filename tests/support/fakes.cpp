@@ -14,36 +14,6 @@ double ScriptedRandom::Next() {
     return v;
 }
 
-void FakeDialogs::Message(const std::string& text, MessageIcon icon) {
-    messages.push_back({text, icon});
-    if (onMessage) onMessage(text);
-}
-
-bool FakeDialogs::Confirm(const std::string& text) {
-    questions.push_back(text);
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-void FakeDialogs::EndProcess() {
-    if (endProcessCalls++ == 0) messagesBeforeEnd = static_cast<int>(messages.size());
-}
-
-std::vector<std::string> FakeDialogs::Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
-    return texts;
-}
-
-bool FakeDialogs::Shown(const std::string& text, MessageIcon icon) const {
-    for (const auto& m : messages) {
-        if (m.text == text && m.icon == icon) return true;
-    }
-    return false;
-}
-
 void ScriptedPause::Wait(int milliseconds) {
     waits.push_back(milliseconds);
     if (actions_.empty()) return;

@@ -14,6 +14,7 @@
 #include "engine/game.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
+#include "headless/headless_table.h"
 #include "records/random.h"
 #include "records/records.h"
 
@@ -35,31 +36,11 @@ private:
     std::deque<double> values_;
 };
 
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-};
-
-// The message-box double of every test: records each box, answers each question from a script
-// (Cancel once the script is used up) and counts the ends of the process, which return.
-class FakeDialogs final : public Dialogs {
-public:
-    void Message(const std::string& text, MessageIcon icon) override;
-    bool Confirm(const std::string& text) override;
-    void EndProcess() override;
-
-    std::vector<ShownMessage> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    int endProcessCalls = 0;
-    // How many messages had been shown when EndProcess was first called; -1 before.
-    int messagesBeforeEnd = -1;
-    // Runs inside Message() after the message is recorded: a user action while a box is open.
-    std::function<void(const std::string&)> onMessage;
-
-    std::vector<std::string> Texts() const;
-    bool Shown(const std::string& text, MessageIcon icon) const;
-};
+// The message-box double of every test: the headless recording one, which records each box,
+// answers each question from a script (Cancel once the script is used up) and counts the ends of
+// the process, which return.
+using FakeDialogs = headless::RecordingDialogs;
+using headless::ShownMessage;
 
 // Returns at once from every wait, first running the next scripted action if there is one.
 class ScriptedPause final : public Pause {

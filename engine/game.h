@@ -118,8 +118,8 @@ public:
 
     // --- Table rules.
     // Seat 0..3 draws the deck's first card into its hand; an empty deck is refilled from the
-    // shuffled discard pile first. Refuses (false, nothing changed) at 20 cards or with both piles
-    // empty.
+    // shuffled discard pile first (and the observers told). Refuses (false, nothing changed) at 20
+    // cards or with both piles empty.
     bool DrawCard(int seat);
     // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
     // and the card at `index` of seat's hand on the table. Nothing else: no effect, no events.
@@ -281,6 +281,14 @@ private:
         for (GameEvents* observer : observers_) hook(*observer);
     }
     bool Observed() const { return !observers_.empty(); }
+
+    // DrawCard without telling a refill yet: a move that draws tells the refills it made
+    // (TellRefills) right after its own event, so that every event finds the hands as the events
+    // so far have told them (a refill may come in the middle of a draw of several cards).
+    bool DrawOne(int seat);
+    void TellRefills();
+    // The decks as refilled by DrawOne and not yet told (kept only while observed).
+    std::vector<CardStack> refills_;
 
     // Shows the text of a file failure, with the error icon that all of them carry.
     void Tell(FileError error);

@@ -83,7 +83,8 @@ public:
     // `seat` has taken a pending draw of `owed` cards; `cards` are those it received (fewer when a
     // draw was refused).
     virtual void OnPendingDrawTaken(int /*seat*/, int /*owed*/, const std::vector<Card>& /*cards*/) {}
-    // The discard pile has been shuffled into the empty deck.
+    // The discard pile was shuffled into the empty deck during the draw, pending draw or 2 penalty
+    // told just before: `deck` is the deck as it was refilled, before that draw took its cards.
     virtual void OnRefill(const CardStack& /*deck*/) {}
     // The human tried a move the rules refuse: `card` is the card that does not fit (none for a
     // Dobon call).

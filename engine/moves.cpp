@@ -91,12 +91,13 @@ void Game::CallDobon(int caller, int on) {
 }
 
 bool Game::DrawInTurn(int seat, std::optional<int> strategy) {
-    const bool drawn = DrawCard(seat);
+    const bool drawn = DrawOne(seat);
     if (Observed()) {
         std::optional<Card> card;
         if (drawn) card = HandOf(match_, seat).Cards(HandOf(match_, seat).Size());
         Raise([&](GameEvents& o) { o.OnDraw(seat, card, strategy); });
     }
+    TellRefills();
     return drawn;
 }
 
@@ -107,13 +108,14 @@ int Game::TakePendingDraw(int seat) {
     const int before = hand.Size();
     // A draw refused at 20 cards (or with both piles empty) is lost, and so would be every further
     // one: the loop need not run past the pack's size.
-    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawCard(seat);
+    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawOne(seat);
     match_.PendingDraw = 0;
     if (Observed()) {
         std::vector<Card> cards;
         for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
         Raise([&](GameEvents& o) { o.OnPendingDrawTaken(seat, owed, cards); });
     }
+    TellRefills();
     return owed;
 }
 

@@ -66,18 +66,30 @@ void Game::RevealOpponentHands() {
 }
 
 bool Game::DrawCard(int seat) {
+    const bool drawn = DrawOne(seat);
+    TellRefills();
+    return drawn;
+}
+
+bool Game::DrawOne(int seat) {
     if (seat < 0 || seat > kHumanSeat) return false;
     CardStack& hand = HandOf(match_, seat);
     if (hand.Count >= kHandLimit) return false;
     if (match_.Deck.Size() == 0) {
         Shuffle(match_.Discard, random_);
         MoveAllCards(match_.Discard, match_.Deck);
-        if (match_.Deck.Size() != 0) Raise([&](GameEvents& o) { o.OnRefill(match_.Deck); });
+        if (match_.Deck.Size() != 0 && Observed()) refills_.push_back(match_.Deck);
     }
     if (match_.Deck.Size() == 0) return false;
     PushCard(hand, match_.Deck.Cards(1));
     RemoveCard(match_.Deck, 1);
     return true;
+}
+
+void Game::TellRefills() {
+    if (refills_.empty()) return;
+    for (const CardStack& deck : refills_) Raise([&](GameEvents& o) { o.OnRefill(deck); });
+    refills_.clear();
 }
 
 void Game::PlayCard(int seat, int index) {

@@ -92,8 +92,8 @@ void Game::ScoreRound(int loser, int winner) {
             if (hand.Cards(k).Rank != kTwo) continue;
             anyTwo = true;
             dialogs_.Message(LoadText(kTextPenaltyDraw, {names[static_cast<std::size_t>(seat)]}), MessageIcon::None);
-            DrawCard(seat);
-            DrawCard(seat);
+            DrawOne(seat);
+            DrawOne(seat);
             if (seat == kHumanSeat) view.ShowPlayerHand(hand);
             else view.RevealEnemyHand(seat, hand);
         }
@@ -102,6 +102,7 @@ void Game::ScoreRound(int loser, int winner) {
             for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
             Raise([&](GameEvents& o) { o.OnPenaltyDraw(seat, cards); });
         }
+        TellRefills();
     }
 
     // The sheet's texts are built only for a view that shows them.

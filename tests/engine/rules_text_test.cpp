@@ -146,11 +146,12 @@ TEST(RulesText, ALastJNamesASuitOnlyInAnOpponentsSpeech) {
     Says("コンピューターは最後の1枚のJでも、セリフでマークを言ってから上がります。");
     {
         GameRig rig;
-        MatchData& m = rig.match();
-        m.Top = C("S5");
-        m.Player.Hand = Pile({"SJ"});
-        for (EnemyData& e : m.Enemies) e.Hand = Pile({"H3", "D9"});
-        m.Turn = kHumanSeat;
+        rig.Set([](MatchData& m) {
+            m.Top = C("S5");
+            m.Player.Hand = Pile({"SJ"});
+            for (EnemyData& e : m.Enemies) e.Hand = Pile({"H3", "D9"});
+            m.Turn = kHumanSeat;
+        });
         rig.game.PlayerPlay(1);
         EXPECT_EQ(rig.view.Find("ShowSuitChoice"), -1) << "the human named a suit";
         EXPECT_TRUE(rig.view.scoreSheetShown);
@@ -158,13 +159,14 @@ TEST(RulesText, ALastJNamesASuitOnlyInAnOpponentsSpeech) {
     }
     {
         GameRig rig;
-        MatchData& m = rig.match();
-        m.Top = C("S5");
-        m.Player.Hand = Pile({"H3", "D9"});
-        m.Enemies[0].Hand = Pile({"SJ"});
-        m.Enemies[1].Hand = Pile({"H4", "D8"});
-        m.Enemies[2].Hand = Pile({"H6", "D7"});
-        m.Turn = 0;
+        rig.Set([](MatchData& m) {
+            m.Top = C("S5");
+            m.Player.Hand = Pile({"H3", "D9"});
+            m.Enemies[0].Hand = Pile({"SJ"});
+            m.Enemies[1].Hand = Pile({"H4", "D8"});
+            m.Enemies[2].Hand = Pile({"H6", "D7"});
+            m.Turn = 0;
+        });
         rig.game.RunTurns();
         EXPECT_TRUE(rig.view.scoreSheetShown);
         EXPECT_EQ(rig.dialogs.Texts().front(), LoadText(kTextOpponentWins, {"Ako"}));
@@ -180,16 +182,18 @@ TEST(RulesText, OnlyTheHumanMayCallDobonOnAComputersAnsweringTwo) {
     Says("コンピューターが2で返したときは、ほかのコンピューターはその2にドボンしません"
          "（あなたは待ち時間のあいだにドボンできます）。");
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Top = C("H2");
-    m.PendingDraw = 2;
-    m.Enemies[0].Hand = Pile({"SA", "HA"});
-    m.Enemies[1].Hand = Pile({"S2", "HK"});
-    m.Enemies[2].Hand = Pile({"DA", "CA"});
-    m.Enemies[0].Carelessness = m.Enemies[2].Carelessness = 0;
-    m.Player.Hand = Pile({"C2"});
-    m.Deck = Pile({"C5", "C7", "C8", "C9", "D5", "D6"});
-    m.Turn = 1;
+    rig.Set([](MatchData& m) {
+        m.Top = C("H2");
+        m.PendingDraw = 2;
+        m.Enemies[0].Hand = Pile({"SA", "HA"});
+        m.Enemies[1].Hand = Pile({"S2", "HK"});
+        m.Enemies[2].Hand = Pile({"DA", "CA"});
+        m.Enemies[0].Carelessness = m.Enemies[2].Carelessness = 0;
+        m.Player.Hand = Pile({"C2"});
+        m.Deck = Pile({"C5", "C7", "C8", "C9", "D5", "D6"});
+        m.Turn = 1;
+    });
+    const MatchData& m = rig.match();
     bool dobonOn = false;
     rig.pause.Then([&] {
         dobonOn = rig.view.dobonEnabled;

@@ -189,14 +189,16 @@ private slots:
         CardStack hand;
         for (const QString& card : before) PushCard(hand, C(card.toStdString()));
         Deal(hand);
-        rig->game.Match.Deck = Pile({"C9", "H3", "D4", "H6", "D8", "HK", "DQ", "H2", "D3", "H4"});
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        MatchData m = rig->game.Match();
+        m.Deck = Pile({"C9", "H3", "D4", "H6", "D8", "HK", "DQ", "H2", "D3", "H4"});
+        rig->game.LoadMatch(m);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
         HoldKey(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers), 4);
         std::vector<std::string> expected;
         for (const QString& card : after) expected.push_back(card.toStdString());
         QCOMPARE(HandNames(), expected);
-        QCOMPARE(Table()->fraColor->isVisible(), suitChoice);
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(Table()->Controls().fraColor->isVisible(), suitChoice);
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
     }
 
     void suitChoiceTakesArrowsSpaceAndDigits_data() {

@@ -3,13 +3,15 @@
 //
 // A child process records matches of eight rounds through the store, each round's points naming
 // it (1, 2, 3, ...), and after each write the store calls done it sends that number to the parent.
-// The parent kills it with SIGKILL after a random delay. Most trials go on with the same file, so
+// Its SQLite writes every piece of a file after a short pause, so that a commit takes long enough
+// for kills to land inside it. The parent kills it with SIGKILL after a random delay. Most trials go on with the same file, so
 // they also kill the reopening of a file that a kill left (the log recovered, checkpoints, the
 // next round); every fourth starts with no file, so the kill may land while it is being created.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,8 +34,72 @@ using testing::TempFolder;
 
 constexpr std::int64_t kLastRound = 1'000'000;  // a child that is never killed stops here
 
+// SQLite's own file system with a pause before every write of a file, made the default one.
+namespace slow {
+
+constexpr timespec kPause{0, 100'000};
+
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;  // the real file's object, right after this one
+};
+sqlite3_vfs* real = nullptr;
+sqlite3_vfs vfs;
+
+sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+const sqlite3_io_methods* Methods(sqlite3_file* f) { return Real(f)->pMethods; }
+
+int Close(sqlite3_file* f) { return Methods(f)->xClose(Real(f)); }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return Methods(f)->xRead(Real(f), b, n, at); }
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+    ::nanosleep(&kPause, nullptr);
+    return Methods(f)->xWrite(Real(f), b, n, at);
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 size) { return Methods(f)->xTruncate(Real(f), size); }
+int Sync(sqlite3_file* f, int flags) { return Methods(f)->xSync(Real(f), flags); }
+int FileSize(sqlite3_file* f, sqlite3_int64* size) { return Methods(f)->xFileSize(Real(f), size); }
+int Lock(sqlite3_file* f, int lock) { return Methods(f)->xLock(Real(f), lock); }
+int Unlock(sqlite3_file* f, int lock) { return Methods(f)->xUnlock(Real(f), lock); }
+int CheckReservedLock(sqlite3_file* f, int* out) { return Methods(f)->xCheckReservedLock(Real(f), out); }
+int FileControl(sqlite3_file* f, int op, void* arg) { return Methods(f)->xFileControl(Real(f), op, arg); }
+int SectorSize(sqlite3_file* f) { return Methods(f)->xSectorSize(Real(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return Methods(f)->xDeviceCharacteristics(Real(f)); }
+int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    return Methods(f)->xShmMap(Real(f), page, size, extend, out);
+}
+int ShmLock(sqlite3_file* f, int offset, int n, int flags) { return Methods(f)->xShmLock(Real(f), offset, n, flags); }
+void ShmBarrier(sqlite3_file* f) { Methods(f)->xShmBarrier(Real(f)); }
+int ShmUnmap(sqlite3_file* f, int drop) { return Methods(f)->xShmUnmap(Real(f), drop); }
+int Fetch(sqlite3_file* f, sqlite3_int64 at, int n, void** out) { return Methods(f)->xFetch(Real(f), at, n, out); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 at, void* p) { return Methods(f)->xUnfetch(Real(f), at, p); }
+
+const sqlite3_io_methods kMethods{3,        Close,         Read,     Write,      Truncate,    Sync,
+                                  FileSize, Lock,          Unlock,   CheckReservedLock,       FileControl,
+                                  SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap,
+                                  Fetch,    Unfetch};
+
+int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    const int rc = real->xOpen(real, name, file->real, flags, outFlags);
+    file->base.pMethods = file->real->pMethods ? &kMethods : nullptr;
+    return rc;
+}
+
+void MakeDefault() {
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "pelmora-slow-writes";
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = Open;
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+}  // namespace slow
+
 // The child: records rounds first, first + 1, ... and reports each one written. Never returns.
 [[noreturn]] void RecordUntilKilled(const fs::path& file, std::int64_t first, int report) {
+    slow::MakeDefault();
     HistoryStore::Options options;
     options.walCheckpointPages = 4;  // checkpoints every few rounds, so kills land in them too
     HistoryStore store(file, options);

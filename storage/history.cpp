@@ -54,13 +54,34 @@ constexpr std::array<const char*, kHistorySchemaVersion> kSchemaSteps{
            total0 INTEGER NOT NULL, total1 INTEGER NOT NULL, total2 INTEGER NOT NULL, total3 INTEGER NOT NULL,
            scored_at INTEGER NOT NULL);
        CREATE INDEX rounds_by_player ON rounds(player);)",
-    // Version 2: the opponents' files, a finished flag, and each hand's base points and J multiplier
-    // (unknown in the rounds of version 1).
+    // Version 2: the opponents' files, a finished flag, the player's side of a match's rounds kept
+    // with the match (counted from the rounds of version 1), and each hand's base points and J
+    // multiplier (unknown in the rounds of version 1).
     R"(ALTER TABLE matches ADD COLUMN file0 TEXT NOT NULL DEFAULT '';
        ALTER TABLE matches ADD COLUMN file1 TEXT NOT NULL DEFAULT '';
        ALTER TABLE matches ADD COLUMN file2 TEXT NOT NULL DEFAULT '';
        ALTER TABLE matches ADD COLUMN finished INTEGER NOT NULL DEFAULT 0;
        UPDATE matches SET finished = 1 WHERE place0 IS NOT NULL;
+       ALTER TABLE matches ADD COLUMN player_points INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN rounds_won_out INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_on_player0 INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_on_player1 INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_on_player2 INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_by_player0 INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_by_player1 INTEGER NOT NULL DEFAULT 0;
+       ALTER TABLE matches ADD COLUMN dobons_by_player2 INTEGER NOT NULL DEFAULT 0;
+       UPDATE matches SET player_points = r.points, rounds_won_out = r.out,
+                          dobons_on_player0 = r.on0, dobons_on_player1 = r.on1, dobons_on_player2 = r.on2,
+                          dobons_by_player0 = r.by0, dobons_by_player1 = r.by1, dobons_by_player2 = r.by2
+         FROM (SELECT match_key, sum(points3) AS points, sum(ending = 0 AND out_seat = 3) AS out,
+                      sum(ending = 1 AND called_on = 3 AND caller = 0) AS on0,
+                      sum(ending = 1 AND called_on = 3 AND caller = 1) AS on1,
+                      sum(ending = 1 AND called_on = 3 AND caller = 2) AS on2,
+                      sum(ending = 1 AND caller = 3 AND called_on = 0) AS by0,
+                      sum(ending = 1 AND caller = 3 AND called_on = 1) AS by1,
+                      sum(ending = 1 AND caller = 3 AND called_on = 2) AS by2
+               FROM rounds GROUP BY match_key) AS r
+         WHERE r.match_key = matches.match_key;
        ALTER TABLE rounds ADD COLUMN file0 TEXT NOT NULL DEFAULT '';
        ALTER TABLE rounds ADD COLUMN file1 TEXT NOT NULL DEFAULT '';
        ALTER TABLE rounds ADD COLUMN file2 TEXT NOT NULL DEFAULT '';
@@ -85,8 +106,11 @@ constexpr const char* kInsertRound =
     "(SELECT round_count + 1 FROM matches WHERE match_key = ?1), ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, "
     "?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29, ?30)";
 constexpr const char* kCountRound =
-    "UPDATE matches SET round_count = round_count + 1, total0 = ?2, total1 = ?3, total2 = ?4, total3 = ?5 "
-    "WHERE match_key = ?1";
+    "UPDATE matches SET round_count = round_count + 1, total0 = ?2, total1 = ?3, total2 = ?4, total3 = ?5, "
+    "player_points = player_points + ?6, rounds_won_out = rounds_won_out + ?7, "
+    "dobons_on_player0 = dobons_on_player0 + ?8, dobons_on_player1 = dobons_on_player1 + ?9, "
+    "dobons_on_player2 = dobons_on_player2 + ?10, dobons_by_player0 = dobons_by_player0 + ?11, "
+    "dobons_by_player1 = dobons_by_player1 + ?12, dobons_by_player2 = dobons_by_player2 + ?13 WHERE match_key = ?1";
 constexpr const char* kEndMatch =
     "UPDATE matches SET total0 = ?2, total1 = ?3, total2 = ?4, total3 = ?5, place0 = ?6, place1 = ?7, "
     "place2 = ?8, place3 = ?9, ended_at = ?10, finished = 1 WHERE match_key = ?1";
@@ -100,21 +124,13 @@ constexpr const char* kFindResumed =
     "AND total3 = ?9 ORDER BY seq DESC LIMIT 1";
 constexpr const char* kMatchColumns =
     "SELECT match_key, player, name0, name1, name2, name3, file0, file1, file2, round_count, total0, total1, "
-    "total2, total3, finished, place0, place1, place2, place3, started_at, ended_at FROM matches";
+    "total2, total3, finished, place0, place1, place2, place3, started_at, ended_at, player_points, rounds_won_out, "
+    "dobons_on_player0, dobons_on_player1, dobons_on_player2, dobons_by_player0, dobons_by_player1, "
+    "dobons_by_player2 FROM matches";
 constexpr const char* kRoundColumns =
     "SELECT match_key, round_no, player, name0, name1, name2, name3, file0, file1, file2, ending, out_seat, "
     "caller, called_on, hand0, hand1, hand2, hand3, jmul0, jmul1, jmul2, jmul3, points0, points1, points2, "
     "points3, total0, total1, total2, total3, scored_at FROM rounds";
-// The player's rounds grouped by how they ended and between whom, with the name and file of the
-// caller's and the called-on seat.
-constexpr const char* kRoundTallies =
-    "SELECT ending, ifnull(out_seat, -1), ifnull(caller, -1), ifnull(called_on, -1), "
-    "CASE caller WHEN 0 THEN name0 WHEN 1 THEN name1 WHEN 2 THEN name2 WHEN 3 THEN name3 ELSE '' END, "
-    "CASE caller WHEN 0 THEN file0 WHEN 1 THEN file1 WHEN 2 THEN file2 ELSE '' END, "
-    "CASE called_on WHEN 0 THEN name0 WHEN 1 THEN name1 WHEN 2 THEN name2 WHEN 3 THEN name3 ELSE '' END, "
-    "CASE called_on WHEN 0 THEN file0 WHEN 1 THEN file1 WHEN 2 THEN file2 ELSE '' END, "
-    "count(*), sum(points3) FROM rounds WHERE player = ?1 GROUP BY 1, 2, 3, 4, 5, 6, 7, 8";
-
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
@@ -543,6 +559,12 @@ struct HistoryStore::Impl {
                 s = countRound.get();
                 Bind(s, 1, w.key);
                 for (int k = 0; k < 4; ++k) Bind(s, 2 + k, r.totals[k]);
+                Bind(s, 6, r.points[kPlayerSeat]);
+                Bind(s, 7, out && r.outSeat == kPlayerSeat ? 1 : 0);
+                for (int k = 0; k < 3; ++k) {
+                    Bind(s, 8 + k, !out && r.caller == k && r.calledOn == kPlayerSeat ? 1 : 0);
+                    Bind(s, 11 + k, !out && r.caller == kPlayerSeat && r.calledOn == k ? 1 : 0);
+                }
                 return Run(s);
             }
             case PendingWrite::Kind::End: {
@@ -661,6 +683,12 @@ struct HistoryStore::Impl {
         for (int k = 0; k < 4; ++k) m.places[k] = MaybeInt(s, 15 + k).value_or(0);
         m.started = Int64(s, 19);
         if (sqlite3_column_type(s, 20) != SQLITE_NULL) m.ended = Int64(s, 20);
+        m.playerPoints = Int(s, 21);
+        m.roundsWonOut = Int(s, 22);
+        for (int k = 0; k < 3; ++k) {
+            m.dobonsOnPlayer[k] = Int(s, 23 + k);
+            m.dobonsByPlayer[k] = Int(s, 26 + k);
+        }
         return m;
     }
 
@@ -802,30 +830,14 @@ FiguresLookup HistoryStore::Figures(const std::string& player, int trendWindow) 
     Impl& d = *impl_;
     d.Flush();
     std::vector<HistoryMatch> matches;
-    std::vector<RoundTally> tallies;
     const Trouble t = d.WithFile([&] {
         matches.clear();
-        tallies.clear();
-        const std::string matchSql = std::string(kMatchColumns) + " WHERE player = ?1 ORDER BY seq";
-        int rc = d.ReadRows(matchSql, player, [&](sqlite3_stmt* s) { matches.push_back(Impl::MatchRow(s)); });
-        if (rc != SQLITE_OK) return d.Failed(rc);
-        rc = d.ReadRows(kRoundTallies, player, [&](sqlite3_stmt* s) {
-            RoundTally& r = tallies.emplace_back();
-            r.ending = Int(s, 0) == static_cast<int>(RoundEnding::Dobon) ? RoundEnding::Dobon : RoundEnding::WentOut;
-            r.outSeat = Int(s, 1);
-            r.caller = Int(s, 2);
-            r.calledOn = Int(s, 3);
-            r.callerName = Text(s, 4);
-            r.callerFile = Text(s, 5);
-            r.calledOnName = Text(s, 6);
-            r.calledOnFile = Text(s, 7);
-            r.rounds = Int64(s, 8);
-            r.playerPoints = Int64(s, 9);
-        });
+        const int rc = d.ReadRows(std::string(kMatchColumns) + " WHERE player = ?1 ORDER BY seq", player,
+                                  [&](sqlite3_stmt* s) { matches.push_back(Impl::MatchRow(s)); });
         return rc == SQLITE_OK ? Trouble::None : d.Failed(rc);
     });
     if (t != Trouble::None) return {};
-    return FiguresLookup{true, ComputeFigures(matches, tallies, trendWindow)};
+    return FiguresLookup{true, ComputeFigures(matches, trendWindow)};
 }
 
 std::optional<HistoryRows> HistoryStore::Rows(const std::optional<std::string>& player) {

@@ -30,7 +30,11 @@ enum Column : int {
     kPlace0 = kTotal0 + 4,
     kRounds = kPlace0 + 4,
     kFinished,
-    kStarted,
+    kPlayerPoints,
+    kRoundsWonOut,
+    kDobonsOnPlayer0,
+    kDobonsByPlayer0 = kDobonsOnPlayer0 + 3,
+    kStarted = kDobonsByPlayer0 + 3,
     kEnded,
     kTime,
     kColumns,
@@ -41,7 +45,9 @@ constexpr std::array<std::string_view, kColumns> kColumnNames{
     "file1",   "file2",   "ending",  "out_seat", "caller", "called_on", "hand0", "hand1",   "hand2",
     "hand3",   "jmul0",   "jmul1",   "jmul2",   "jmul3",   "points0", "points1", "points2", "points3",
     "total0",  "total1",  "total2",  "total3",  "place0",  "place1",  "place2",  "place3",  "rounds",
-    "finished", "started", "ended",  "time",
+    "finished", "player_points", "rounds_won_out", "dobons_on_player0", "dobons_on_player1",
+    "dobons_on_player2", "dobons_by_player0", "dobons_by_player1", "dobons_by_player2", "started", "ended",
+    "time",
 };
 
 constexpr std::string_view kMatchKind = "match";
@@ -78,6 +84,10 @@ void VisitFields(HistoryMatch& m, V& v) {
     for (int k = 0; k < 4; ++k) v(kPlace0 + k, m.places[k]);
     v(kRounds, m.rounds);
     v(kFinished, m.finished);
+    v(kPlayerPoints, m.playerPoints);
+    v(kRoundsWonOut, m.roundsWonOut);
+    for (int k = 0; k < 3; ++k) v(kDobonsOnPlayer0 + k, m.dobonsOnPlayer[k]);
+    for (int k = 0; k < 3; ++k) v(kDobonsByPlayer0 + k, m.dobonsByPlayer[k]);
     v(kStarted, Time{m.started});
     v(kEnded, MaybeTime{m.ended});
 }

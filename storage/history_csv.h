@@ -14,6 +14,11 @@
 //   total0..total3                totals after the round; a match's last or final totals
 //   place0..place3                a finished match's places 1..4
 //   rounds, finished              a match's rounds recorded and whether it ended (1 or 0)
+//   player_points, rounds_won_out,
+//   dobons_on_player0..2,
+//   dobons_by_player0..2          a match's rounds from the player's side: their round points
+//                                 summed, rounds they went out, Dobons seat k called on them and
+//                                 they called on seat k
 //   started, ended, time          when a match began and ended and a round was scored, in UTC
 //                                 as 2024-05-01T12:34:56Z
 //

@@ -57,26 +57,8 @@ struct OpponentSums {
 
 }  // namespace
 
-RoundTally TallyRound(const HistoryRound& round) {
-    RoundTally t;
-    t.ending = round.ending;
-    t.outSeat = round.outSeat;
-    t.caller = round.caller;
-    t.calledOn = round.calledOn;
-    const auto name = [&](int seat) { return seat >= 0 && seat <= 3 ? round.seats.names[seat] : std::string(); };
-    const auto file = [&](int seat) { return seat >= 0 && seat <= 2 ? round.seats.files[seat] : std::string(); };
-    t.callerName = name(round.caller);
-    t.callerFile = file(round.caller);
-    t.calledOnName = name(round.calledOn);
-    t.calledOnFile = file(round.calledOn);
-    t.rounds = 1;
-    t.playerPoints = round.points[kPlayerSeat];
-    return t;
-}
-
-std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matches, std::span<const RoundTally> rounds,
-                                            int trendWindow) {
-    if (matches.empty() && rounds.empty()) return std::nullopt;
+std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matches, int trendWindow) {
+    if (matches.empty()) return std::nullopt;
     trendWindow = std::max(trendWindow, 1);
 
     PlayerFigures f;
@@ -85,6 +67,7 @@ std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matche
     std::vector<int> places;  // the player's, finished matches in order
     std::int64_t placeSum = 0;
     int run = 0;
+    std::int64_t pointSum = 0;
 
     for (std::size_t index = 0; index < matches.size(); ++index) {
         const HistoryMatch& m = matches[index];
@@ -118,25 +101,15 @@ std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matche
                     s.theirPlaces += m.places[seat];
                     ++s.theirSeats;
                 }
+                s.dobonsOnMe += m.dobonsOnPlayer[seat];
+                s.dobonsByMe += m.dobonsByPlayer[seat];
             });
+            f.roundsWonDobon += m.dobonsByPlayer[seat];
+            f.roundsLostDobon += m.dobonsOnPlayer[seat];
         }
-    }
-
-    std::int64_t pointSum = 0;
-    for (const RoundTally& t : rounds) {
-        f.roundsPlayed += t.rounds;
-        pointSum += t.playerPoints;
-        if (t.ending == RoundEnding::WentOut) {
-            if (t.outSeat == kPlayerSeat) f.roundsWonOut += t.rounds;
-            continue;
-        }
-        if (t.caller == kPlayerSeat && t.calledOn >= 0 && t.calledOn < kPlayerSeat) {
-            f.roundsWonDobon += t.rounds;
-            opponents[t.calledOnName].ForEach(t.calledOnFile, [&](TogetherSums& s) { s.dobonsByMe += t.rounds; });
-        } else if (t.calledOn == kPlayerSeat && t.caller >= 0 && t.caller < kPlayerSeat) {
-            f.roundsLostDobon += t.rounds;
-            opponents[t.callerName].ForEach(t.callerFile, [&](TogetherSums& s) { s.dobonsOnMe += t.rounds; });
-        }
+        f.roundsPlayed += m.rounds;
+        f.roundsWonOut += m.roundsWonOut;
+        pointSum += m.playerPoints;
     }
 
     if (f.matchesFinished > 0) {

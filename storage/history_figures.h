@@ -1,6 +1,6 @@
 // What a player's history says about them: placings, totals, runs, rounds, and how each opponent
-// fares against them. Computed from the player's match rows and a tally of their rounds, so the
-// database hands over a few grouped rows instead of every round.
+// fares against them. Computed from the player's match rows alone: each carries the player's side
+// of its rounds, so the figures cost one row per match, not one per round.
 //
 // Only finished matches have places and final totals; a match left and never resumed counts as
 // played, and its rounds count, but it has no place. A value that has nothing to be computed from (an
@@ -17,24 +17,6 @@
 #include "storage/history_rows.h"
 
 namespace pelmora {
-
-// Rounds of a player that ended the same way between the same seats: the database's grouping of
-// the player's rounds, or one round (TallyRound).
-struct RoundTally {
-    RoundEnding ending = RoundEnding::WentOut;
-    int outSeat = -1;
-    int caller = -1;
-    int calledOn = -1;
-    // The caller's and the called-on seat's name and file in those rounds; empty for no seat, and
-    // the player's file is always empty.
-    std::string callerName, callerFile;
-    std::string calledOnName, calledOnFile;
-    std::int64_t rounds = 0;        // how many rounds
-    std::int64_t playerPoints = 0;  // the player's round points summed over them
-};
-
-// A round as a tally of one.
-RoundTally TallyRound(const HistoryRound& round);
 
 // The player against one opponent (seats 0..2), over the matches they sat at the same table.
 struct TogetherFigures {
@@ -88,10 +70,9 @@ struct PlayerFigures {
 
 inline constexpr int kDefaultTrendWindow = 10;
 
-// The figures of a player from their matches (in the order recorded) and the tallies of their
-// rounds. Empty when there is neither: no record, which is not the same as zero. A trend window
-// below 1 counts as 1.
-std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matches, std::span<const RoundTally> rounds,
+// The figures of a player from their matches, in the order recorded. Empty when there is none: no
+// record, which is not the same as zero. A trend window below 1 counts as 1.
+std::optional<PlayerFigures> ComputeFigures(std::span<const HistoryMatch> matches,
                                             int trendWindow = kDefaultTrendWindow);
 
 }  // namespace pelmora

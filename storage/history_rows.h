@@ -78,6 +78,12 @@ struct HistoryMatch {
     std::array<int, 4> places{};  // each seat's place 1..4 once finished; 0 before
     HistoryTime started = 0;
     std::optional<HistoryTime> ended;  // once finished
+    // The player's side of the rounds recorded, kept with the match so that a player's figures
+    // need not read every round.
+    int playerPoints = 0;                // the player's round points summed
+    int roundsWonOut = 0;                // rounds the player ended by going out
+    std::array<int, 3> dobonsOnPlayer{};  // rounds in which opponent seat k called Dobon on the player
+    std::array<int, 3> dobonsByPlayer{};  // rounds in which the player called Dobon on opponent seat k
     friend bool operator==(const HistoryMatch&, const HistoryMatch&) = default;
 };
 

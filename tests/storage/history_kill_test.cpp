@@ -4,9 +4,10 @@
 // A child process records matches of eight rounds through the store, each round's points naming
 // it (1, 2, 3, ...), and after each write the store calls done it sends that number to the parent.
 // Its SQLite writes every piece of a file after a short pause, so that a commit takes long enough
-// for kills to land inside it. The parent kills it with SIGKILL after a random delay. Most trials go on with the same file, so
-// they also kill the reopening of a file that a kill left (the log recovered, checkpoints, the
-// next round); every fourth starts with no file, so the kill may land while it is being created.
+// for kills to land inside it. The parent kills it with SIGKILL after a random delay. Most trials
+// go on with the same file, so they also kill the reopening of a file that a kill left (the log
+// recovered, checkpoints, the next round); every fourth starts with no file, so the kill may land
+// while it is being created.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -172,11 +173,13 @@ TEST(HistoryKill, AKillWhileWritingLosesNoRoundWrittenBefore) {
         {
             RawDb raw(file);
             EXPECT_EQ(raw.One("PRAGMA integrity_check"), "ok");
-            // A round and its match's count are one transaction. (A file killed while it was
-            // being created may have no tables yet.)
+            // A round and what its match counts of it are one transaction. (A file killed while
+            // it was being created may have no tables yet.)
             if (raw.One("PRAGMA user_version") != "0") {
                 EXPECT_EQ(raw.One("SELECT count(*) FROM matches m WHERE round_count != "
-                                  "(SELECT count(*) FROM rounds r WHERE r.match_key = m.match_key)"),
+                                  "(SELECT count(*) FROM rounds r WHERE r.match_key = m.match_key) OR "
+                                  "player_points != (SELECT ifnull(sum(points3), 0) FROM rounds r "
+                                  "WHERE r.match_key = m.match_key)"),
                           "0");
             }
         }

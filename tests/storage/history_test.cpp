@@ -92,7 +92,9 @@ TEST_F(HistoryStoreTest, KeepsEveryValueOfARoundAndAMatchAcrossARestart) {
     HistoryStore again(File());
     const auto rows = again.Rows(std::nullopt);
     ASSERT_TRUE(rows);
-    const HistoryMatch match{key, "taro", kSeats, 2, {12, 5, 19, 95}, true, {2, 1, 3, 4}, kHistoryT0, kHistoryT0 + 130};
+    // The player's side: 75 + 20 points, no round won, seat 1's Dobon on them.
+    const HistoryMatch match{key,        "taro",           kSeats,   2, {12, 5, 19, 95}, true, {2, 1, 3, 4},
+                             kHistoryT0, kHistoryT0 + 130, 95,       0, {0, 1, 0},       {0, 0, 0}};
     EXPECT_EQ(rows->matches, std::vector<HistoryMatch>{match});
     const HistoryRound first{key, 1, "taro", kSeats, RoundEnding::Dobon, -1, 1, 3,
                              {12, 0, 7, 25}, {1, 1, 2, 1}, dobon.points, dobon.totals, kHistoryT0 + 60};
@@ -281,10 +283,11 @@ TEST_F(HistoryStoreTest, UpgradesAVersion1FileKeepingItsRows) {
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->matches.size(), 2u);
     const HistorySeats noFiles = Seats({"アカネ", "ゲンタ", "ソラ"}, {"", "", ""});
+    // The player's side of each match is counted from its rounds.
     EXPECT_EQ(rows->matches[0], (HistoryMatch{"aaaaaaaaaaaaaaaa", "taro", noFiles, 1, {510, 100, 200, 50}, true,
-                                              {4, 2, 3, 1}, 1000, 2000}));
+                                              {4, 2, 3, 1}, 1000, 2000, 50, 1, {0, 0, 0}, {0, 0, 0}}));
     EXPECT_EQ(rows->matches[1], (HistoryMatch{"bbbbbbbbbbbbbbbb", "taro", noFiles, 1, {0, 75, 10, -75}, false,
-                                              {0, 0, 0, 0}, 3000, std::nullopt}));
+                                              {0, 0, 0, 0}, 3000, std::nullopt, -75, 0, {0, 0, 0}, {0, 1, 0}}));
     ASSERT_EQ(rows->rounds.size(), 2u);
     EXPECT_EQ(rows->rounds[1], (HistoryRound{"bbbbbbbbbbbbbbbb", 1, "taro", noFiles, RoundEnding::Dobon, -1, 3, 1,
                                              {}, {}, {0, 75, 10, -75}, {0, 75, 10, -75}, 3100}));
@@ -292,7 +295,10 @@ TEST_F(HistoryStoreTest, UpgradesAVersion1FileKeepingItsRows) {
     const FiguresLookup figures = store.Figures("taro");
     ASSERT_TRUE(figures.figures);
     EXPECT_EQ(figures.figures->matchesFinished, 1);
+    EXPECT_EQ(figures.figures->roundsPlayed, 2);
+    EXPECT_EQ(figures.figures->roundsWonOut, 1);
     EXPECT_EQ(figures.figures->roundsWonDobon, 1);
+    EXPECT_EQ(figures.figures->averageRoundPoints, (50.0 - 75.0) / 2);
 
     // The unfinished match of version 1 goes on in version 2, with the values version 2 keeps.
     const std::string key = store.ResumeMatch("taro", noFiles.names, {0, 75, 10, -75}, 4000);
@@ -551,9 +557,9 @@ HistoryRows NastyRows() {
     HistoryRows rows;
     const HistorySeats seats{{"カンマ,入り", "\"引用\"符", "改\r\n行", "=HYPERLINK(\"x\")"}, {"-5", "'apo", ""}};
     rows.matches.push_back({"00000000000000a1", "@taro", seats, 2, {510, 75, -75, 0}, true, {4, 3, 1, 2},
-                            -86400, 1714560000});
+                            -86400, 1714560000, -5, 1, {1, 0, 2}, {0, 3, 0}});
     rows.matches.push_back({"00000000000000b2", "+hana", HistorySeats{{"", " ", "\t", "ソラ"}, {"x", "y", "z"}}, 1,
-                            {0, 0, 0, 0}, false, {0, 0, 0, 0}, 1714570000, std::nullopt});
+                            {0, 0, 0, 0}, false, {0, 0, 0, 0}, 1714570000, std::nullopt, 0, 0, {}, {}});
     rows.rounds.push_back({"00000000000000a1", 1, "@taro", seats, RoundEnding::Dobon, -1, 2, 1,
                            {1, 2, 3, 4}, {1, 2, 4, 16}, {0, 75, -75, 0}, {0, 75, -75, 0}, 1714559999});
     rows.rounds.push_back({"00000000000000a1", 2, "@taro", seats, RoundEnding::WentOut, 3, -1, -1,
@@ -580,7 +586,8 @@ TEST(HistoryCsv, WritesAHeaderQuotesAndGuardsFormulas) {
     EXPECT_NE(text.find(",'@taro,\"カンマ,入り\",\"\"\"引用\"\"符\",\"改\r\n行\",\"'=HYPERLINK(\"\"x\"\")\",'-5,''apo,,"),
               std::string::npos);
     EXPECT_NE(text.find(",1970-01-01T00:00:00Z\r\n"), std::string::npos);  // a round scored at time 0
-    EXPECT_NE(text.find(",1969-12-31T00:00:00Z,2024-05-01T10:40:00Z,"), std::string::npos);
+    EXPECT_NE(text.find(",4,3,1,2,2,1,-5,1,1,0,2,0,3,0,1969-12-31T00:00:00Z,2024-05-01T10:40:00Z,\r\n"),
+              std::string::npos);
     // A round's negative points are numbers, not guarded texts.
     EXPECT_NE(text.find(",dobon,,2,1,1,2,3,4,1,2,4,16,0,75,-75,0,0,75,-75,0,"), std::string::npos);
 }

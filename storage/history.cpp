@@ -636,10 +636,10 @@ struct HistoryStore::Impl {
                     }
                     continue;
                 case Trouble::Busy:
-                case Trouble::Row: state = HistoryState::Waiting; return t;
+                case Trouble::Row:
                 case Trouble::Transient:
-                    // Opened afresh next time, which checks the file again.
-                    Close();
+                    // The connection stays open: a full disk or a file made read-only fails the
+                    // next write at once instead of checking the whole file again.
                     state = HistoryState::Waiting;
                     return t;
             }

@@ -32,6 +32,12 @@ std::string Bytes(const fs::path& file) {
 
 void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
+void Overwrite(const fs::path& file, std::size_t at, const std::string& bytes) {
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(at));
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -383,12 +389,6 @@ TEST_P(DamagedFile, IsMovedAsideAndANewOneStarted) {
     EXPECT_EQ(after, expected);
 }
 
-void Overwrite(const fs::path& file, std::size_t at, const std::string& bytes) {
-    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
-    f.seekp(static_cast<std::streamoff>(at));
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Store, DamagedFile,
     ::testing::Values(
@@ -409,6 +409,30 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NegativeVersion", [](const fs::path& f) { RawDb(f).Exec("PRAGMA user_version = -3"); }},
         Damage{"TableMissing", [](const fs::path& f) { RawDb(f).Exec("DROP TABLE rounds"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Damage found while playing (another program wrote over the file) is moved aside the same way,
+// and the round that found it goes into the new file.
+TEST_F(HistoryStoreTest, DamageFoundWhileWritingIsMovedAside) {
+    HistoryStore store(File());
+    for (int m = 0; m < 30; ++m)
+        testing::Record(store, {"taro", kSeats, {WentOut(3, 0), Dobon(1, 3, 60)}, std::array{1, 2, 3, 4}, {}});
+    const std::string key = store.BeginMatch("taro", kSeats, kHistoryT0);
+    {
+        RawDb other(File());
+        other.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const auto size = static_cast<std::size_t>(fs::file_size(File()));
+        Overwrite(File(), 4096, std::string(size - 4096, '\x5a'));
+        other.Exec("PRAGMA user_version = " + std::to_string(kHistorySchemaVersion));  // the file changed
+    }
+    EXPECT_EQ(store.AppendRound(key, WentOut(0, 7)), HistoryWrite::Written);
+    const auto notices = store.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, HistoryNotice::Kind::MovedAside);
+    const auto rows = store.Rows("taro");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rounds.size(), 1u);
+    EXPECT_EQ(rows->rounds[0].points[3], 7);
+}
 
 TEST_F(HistoryStoreTest, AnEmptyFileIsANewDatabase) {
     Put(File(), "");

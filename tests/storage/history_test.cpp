@@ -545,7 +545,7 @@ TEST_F(HistoryStoreTest, ResetRemovesOnePlayersRowsOnly) {
     HistoryStore store(File(), Quick());
     testing::Record(store, {"taro", kSeats, {WentOut(3, 0), Dobon(0, 3, 40)}, std::array{1, 2, 3, 4}, {}});
     const std::string going = testing::Record(store, {"taro", kSeats, {WentOut(1, 9)}, std::nullopt, {}});
-    const std::string hana = testing::Record(store, {"hana", kSeats, {Dobon(3, 2, -9)}, std::nullopt, {}});
+    testing::Record(store, {"hana", kSeats, {Dobon(3, 2, -9)}, std::nullopt, {}});
     {
         // A round of taro's waiting in memory goes with the reset.
         RawDb other(File());
@@ -570,7 +570,6 @@ TEST_F(HistoryStoreTest, ResetRemovesOnePlayersRowsOnly) {
     EXPECT_EQ(rows->rounds[0].number, 1);
     EXPECT_EQ(rows->matches.size(), 1u);
     EXPECT_EQ(store.Rows("hana")->rounds.size(), 1u);
-    EXPECT_FALSE(hana.empty());
 }
 
 // ---- CSV ----
@@ -666,7 +665,7 @@ TEST_F(HistoryStoreTest, ExportWritesThePlayersRowsAsTheyAre) {
     testing::Record(store, {"taro", kSeats, {Dobon(3, 1, -20)}, std::nullopt, {}}, kHistoryT0 + 5000);
     testing::Record(store, {"hana", kSeats, {WentOut(0, 30)}, std::array{1, 2, 3, 4}, {}});
 
-    const fs::path target = folder.path() / "export" ;
+    const fs::path target = folder.path() / "export";
     fs::create_directories(target);
     std::string error;
     ASSERT_TRUE(store.ExportCsv(target / "taro.csv", "taro", &error)) << error;

@@ -212,6 +212,16 @@ TEST_F(RecordsToolTest, WrongCommandLineShowsTheUsage) {
         const ToolRun run = Tool(words);
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, StartsWith("usage: pelmora-records decode KIND FILE"));
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(RecordsToolTest, HelpPrintsTheUsage) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"}, {"-h"}, {"encode", "--help"}}) {
+        const ToolRun run = Tool(words);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.out, StartsWith("usage: pelmora-records decode KIND FILE"));
+        EXPECT_EQ(run.err, "");
     }
 }
 

@@ -48,10 +48,13 @@ private:
     Bytes& out_;
 };
 
-// Reads the fields of a record from bytes, never past their end.
+// Reads the fields of a record from bytes, never past their end. Without `keepMarks` the cards'
+// marks are read and checked, but not kept.
 class Reader : public FieldPath {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Reader(std::span<const std::uint8_t> bytes, bool keepMarks = true) : bytes_(bytes), keepMarks_(keepMarks) {}
+
+    bool KeepsCardMarks() const { return keepMarks_; }
 
     void Scalar(std::int16_t& value) { value = static_cast<std::int16_t>(Take(2)); }
     void Scalar(std::int32_t& value) { value = static_cast<std::int32_t>(Take(4)); }
@@ -88,6 +91,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
+    bool keepMarks_;
 };
 
 template <class R>
@@ -108,6 +112,15 @@ template <class R>
 std::optional<R> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
     Reader reader(bytes);
     return record_fields::ReadRecord<R, CodecError>(reader, error);
+}
+
+// A player's or an opponent's record with its hand left empty; the file is checked as a whole.
+template <class R>
+std::optional<R> DecodeWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    Reader reader(bytes, false);
+    std::optional<R> record = record_fields::ReadRecord<R, CodecError>(reader, error);
+    if (record) record->Hand = CardStack{};
+    return record;
 }
 
 // A pile Count outside 0..52 would make the program index outside the pile's slots.
@@ -137,6 +150,13 @@ std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::s
 }
 std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error) {
     return Decode<MatchData>(bytes, error);
+}
+
+std::optional<PlayerData> DecodePlayerWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    return DecodeWithoutCards<PlayerData>(bytes, error);
+}
+std::optional<EnemyData> DecodeEnemyWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    return DecodeWithoutCards<EnemyData>(bytes, error);
 }
 
 std::string RecordDamage(const PlayerData& player) { return PileDamage("Hand.", player.Hand); }

@@ -32,6 +32,15 @@ std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std:
 std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
+// As DecodePlayer and DecodeEnemy, for a read that has no use for the cards: the same bytes are
+// read and checked and the same records refused, but the hand comes back empty (every slot blank,
+// Count 0) and none of its marks is interned (records/card_mark.h). What only looks at a record's
+// other fields reads this way (the league's scan of a folder, the start-up screen's summary of a
+// player and description of an opponent), so that hostile files read there cannot use up the room
+// that the marks of the files a match reads need.
+std::optional<PlayerData> DecodePlayerWithoutCards(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+std::optional<EnemyData> DecodeEnemyWithoutCards(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
 // Why a record cannot be used although all of its fields were read: a pile Count outside 0..52;
 // in a match also a Turn outside 0..3 or a hand (player or opponent) of more than 20 cards. Empty
 // for a sound record. The decoders refuse such records, and the JSON form of the tools checks

@@ -12,6 +12,7 @@
 //   BeginRecord() / EndRecord()
 //   BeginArray(size) / EndArray()
 //   BeginElement(position, index) / EndElement()   position 0.., index as the field numbers it
+// and a reading visitor may provide KeepsCardMarks() (see Walk).
 // FieldPath below implements the structural calls and keeps the path of the current field
 // ("Enemies[1].Serifu[4]") for messages; visitors that need nothing more derive from it.
 #pragma once
@@ -130,13 +131,18 @@ void Walk(V& v, T& value, int firstIndex) {
         v.Scalar(value);
     } else if constexpr (std::same_as<Plain, CardMark>) {
         // A card's mark is text to every visitor. Reading a new long mark when the process keeps
-        // no more of them throws MarkTableFull, which ReadRecord turns into an error.
+        // no more of them throws MarkTableFull, which ReadRecord turns into an error. A reading
+        // visitor whose KeepsCardMarks() is false reads and checks the text but keeps no mark, so
+        // that it interns nothing.
         if constexpr (std::is_const_v<T>) {
             const std::string text(value.View());
             v.Scalar(text);
         } else {
             std::string text;
             v.Scalar(text);
+            if constexpr (requires { v.KeepsCardMarks(); }) {
+                if (!v.KeepsCardMarks()) return;
+            }
             value = CardMark(text);
         }
     } else {
@@ -163,7 +169,7 @@ std::optional<R> ReadRecord(V& reader, std::string* error) {
         if (error) *error = e.message;
         return std::nullopt;
     } catch (const MarkTableFull& e) {
-        if (error) *error = e.what();
+        if (error) *error = reader.Path() + ": " + e.what();
         return std::nullopt;
     }
     if (std::string damage = RecordDamage(record); !damage.empty()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -20,9 +21,15 @@ enum FileText : int {
     kTextNoGameData = 906,    // the saved match cannot be read
 };
 
-// A failed file operation: the number of the text that tells the user.
+// A failed file operation: the number of the text that tells the user, and what a message's
+// details or a tool say besides it.
 struct FileError {
     int text = 0;
+    // The record's field whose value was refused, as its path ("Serifu[7]"), when one field is the
+    // cause; empty otherwise.
+    std::string field = {};
+    // One line naming the file, or the field, and why, as the system or the decoder gave it.
+    std::string reason = {};
     friend bool operator==(const FileError&, const FileError&) = default;
 };
 
@@ -31,7 +38,7 @@ template <class T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(FileError error) : state_(std::in_place_index<1>, error) {}
+    Result(FileError error) : state_(std::in_place_index<1>, std::move(error)) {}
 
     bool ok() const { return state_.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -44,7 +51,7 @@ public:
     const T* operator->() const { return &std::get<0>(state_); }
 
     // The failure; only when !ok().
-    FileError error() const { return std::get<1>(state_); }
+    const FileError& error() const { return std::get<1>(state_); }
 
 private:
     std::variant<T, FileError> state_;
@@ -55,12 +62,12 @@ template <>
 class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(FileError error) : error_(error) {}
+    Result(FileError error) : error_(std::move(error)) {}
 
     bool ok() const { return !error_; }
     explicit operator bool() const { return ok(); }
     // The failure; only when !ok().
-    FileError error() const { return *error_; }
+    const FileError& error() const { return *error_; }
 
 private:
     std::optional<FileError> error_;

@@ -14,6 +14,8 @@ using record_fields::FieldPath;
 // Raised inside a walk and caught by the public functions, which turn it into their error result.
 struct CodecError {
     std::string message;
+    std::string field = {};  // the path of a text field the encoder refused
+    int text = 0;            // and the number of the text that tells why
 };
 
 // Appends the fields of a record to a byte vector.
@@ -30,11 +32,12 @@ public:
             std::string message = Path() + ": text cannot be represented in code page 932";
             const std::string why = Cp932Refusal(text);
             if (!why.empty()) message += " (" + why + ")";
-            throw CodecError{message};
+            throw CodecError{message, Path(), kTextFieldNotCp932};
         }
-        if (encoded->size() > std::numeric_limits<std::uint16_t>::max()) {
-            throw CodecError{Path() + ": text is " + std::to_string(encoded->size()) +
-                             " bytes in code page 932, more than 65535"};
+        if (encoded->size() > kMaxTextBytes) {
+            throw CodecError{Path() + ": text is " + std::to_string(encoded->size()) + " bytes in code page 932, more than " +
+                                 std::to_string(kMaxTextBytes),
+                             Path(), kTextFieldTooLong};
         }
         Put(encoded->size(), 2);
         out_.insert(out_.end(), encoded->begin(), encoded->end());
@@ -95,17 +98,26 @@ private:
 };
 
 template <class R>
-std::optional<Bytes> Encode(const R& record, std::string* error) {
+Result<Bytes> Encode(const R& record) {
     Bytes out;
     out.reserve(1024);
     Writer writer(out);
     try {
         record_fields::WalkRecord(writer, record);
     } catch (const CodecError& e) {
-        if (error) *error = e.message;
-        return std::nullopt;
+        return FileError{e.text, e.field, e.message};
     }
     return out;
+}
+
+template <class R>
+std::optional<Bytes> Encode(const R& record, std::string* error) {
+    Result<Bytes> bytes = Encode(record);
+    if (!bytes) {
+        if (error) *error = bytes.error().reason;
+        return std::nullopt;
+    }
+    return std::move(*bytes);
 }
 
 template <class R>
@@ -141,6 +153,8 @@ std::string HandDamage(const std::string& path, const CardStack& hand) {
 std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error) { return Encode(player, error); }
 std::optional<Bytes> EncodeEnemy(const EnemyData& enemy, std::string* error) { return Encode(enemy, error); }
 std::optional<Bytes> EncodeMatch(const MatchData& match, std::string* error) { return Encode(match, error); }
+
+Result<Bytes> EncodeEnemyFile(const EnemyData& enemy) { return Encode(enemy); }
 
 std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std::string* error) {
     return Decode<PlayerData>(bytes, error);

@@ -13,16 +13,26 @@
 #include <vector>
 
 #include "records/records.h"
+#include "storage/result.h"
 
 namespace pelmora {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The longest text a string of a record holds: its length is 16 bits.
+inline constexpr std::size_t kMaxTextBytes = 65535;
+
 // Encoders fail (nullopt, *error set to a one-line reason naming the field) when a string cannot be
-// represented in code page 932 or is longer than 65,535 bytes there.
+// represented in code page 932 or is longer than kMaxTextBytes there.
 std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error = nullptr);
 std::optional<Bytes> EncodeEnemy(const EnemyData& enemy, std::string* error = nullptr);
 std::optional<Bytes> EncodeMatch(const MatchData& match, std::string* error = nullptr);
+
+// The bytes of an opponent file, as EncodeEnemy gives them; a refusal names the first field in
+// file order that cannot be written, by its path ("Name", "Serifu[7]", "FaceFile"), and the number
+// of the text that tells why: kTextFieldNotCp932 or kTextFieldTooLong. Its reason is EncodeEnemy's
+// message. Tarvok checks a record with it before it asks where to write it.
+Result<Bytes> EncodeEnemyFile(const EnemyData& enemy);
 
 // Decoders never read past the end of the bytes and never trust a length. They fail (nullopt,
 // *error set to a one-line reason) when the record is cut short, a string runs past the end or is

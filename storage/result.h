@@ -12,13 +12,18 @@
 
 namespace pelmora {
 
-// The numbers of the texts that tell a file failure. The wording is in the program's table.
+// The numbers of the texts that tell a file failure. The wording is in the program's table (Tarvok's
+// own two are in its window).
 enum FileText : int {
     kTextCannotCreate = 901,  // a file cannot be created or written
     kTextCannotRead = 902,    // a player file cannot be read
     kTextNoEnemy = 904,       // an opponent file cannot be read; the program ends
     kTextPlayerExists = 905,  // a new player's name is taken
     kTextNoGameData = 906,    // the saved match cannot be read
+
+    // A record that cannot be written as it stands, told by Tarvok, which writes what the user typed.
+    kTextFieldNotCp932 = 1601,  // a text field holds a character that code page 932 cannot hold
+    kTextFieldTooLong = 1602,   // a text field is longer than a record's string holds
 };
 
 // A failed file operation: the number of the text that tells the user, and what a message's

@@ -360,6 +360,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "Top.SuitMark: text is 65536 bytes in code page 932, more than 65535"}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
+// The bytes of an opponent file, or the field that cannot be written, named by its path, with the
+// number of the text that tells why; the reason is EncodeEnemy's message.
+struct FieldRefusal {
+    const char* what;
+    std::function<void(EnemyData&)> change;
+    std::string field;
+    int text;
+};
+
+void PrintTo(const FieldRefusal& c, std::ostream* os) { *os << c.what; }
+
+class EnemyFileRefusalTest : public ::testing::TestWithParam<FieldRefusal> {};
+
+// `n` times "あ", two bytes each in code page 932.
+std::string Kana(std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "あ";
+    return text;
+}
+
+TEST_P(EnemyFileRefusalTest, NamesTheFieldAndTheText) {
+    EnemyData enemy = KumaEnemy();
+    GetParam().change(enemy);
+    const Result<Bytes> bytes = EncodeEnemyFile(enemy);
+    std::string error;
+    const std::optional<Bytes> plain = EncodeEnemy(enemy, &error);
+    if (GetParam().text == 0) {
+        ASSERT_TRUE(bytes) << bytes.error().reason;
+        EXPECT_EQ(*bytes, plain);
+        return;
+    }
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error().field, GetParam().field);
+    EXPECT_EQ(bytes.error().text, GetParam().text);
+    EXPECT_EQ(bytes.error().reason, error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnemyFileRefusalTest,
+    ::testing::Values(
+        FieldRefusal{"sound", [](EnemyData&) {}, "", 0},
+        FieldRefusal{"longest text", [](EnemyData& e) { e.Serifu[19] = std::string(32767, 'x') + Kana(16384); }, "", 0},
+        FieldRefusal{"name", [](EnemyData& e) { e.Name = "ジョン・ドゥ♡"; }, "Name", kTextFieldNotCp932},
+        FieldRefusal{"description", [](EnemyData& e) { e.Description = "\xFF"; }, "Description", kTextFieldNotCp932},
+        FieldRefusal{"speech slot", [](EnemyData& e) { e.Serifu[12] = "안녕"; }, "Serifu[12]", kTextFieldNotCp932},
+        FieldRefusal{"face file", [](EnemyData& e) { e.FaceFile = "顔€.bmp"; }, "FaceFile", kTextFieldNotCp932},
+        FieldRefusal{"speech too long", [](EnemyData& e) { e.Serifu[5] = std::string(32768, '\0') + std::string(32768, 'y'); },
+                     "Serifu[5]", kTextFieldTooLong},
+        FieldRefusal{"kana too long", [](EnemyData& e) { e.Description = Kana(32768); }, "Description", kTextFieldTooLong},
+        FieldRefusal{"first in file order", [](EnemyData& e) {
+                         e.FaceFile = "€";
+                         e.Serifu[0] = "€";
+                         e.Description = "€";
+                     },
+                     "Description", kTextFieldNotCp932},
+        FieldRefusal{"card mark", [](EnemyData& e) { e.Hand.Cards(3).RankMark = "€"; }, "Hand.Cards[3].RankMark",
+                     kTextFieldNotCp932}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
 TEST(RecordCodecTest, LongestTextIs65535Bytes) {
     // The limit counts code page 932 bytes: this text is 65536 bytes long in UTF-8.
     EnemyData enemy;

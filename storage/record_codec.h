@@ -22,6 +22,14 @@ using Bytes = std::vector<std::uint8_t>;
 // The longest text a string of a record holds: its length is 16 bits.
 inline constexpr std::size_t kMaxTextBytes = 65535;
 
+// The strings of a saved match, the record that has the most of them: the two marks of each card of
+// its six piles and of its top card (626), the 23 texts of each of its three opponents and the 4 of
+// its player.
+inline constexpr std::size_t kMatchStrings = 699;
+// The longest record file: a saved match whose strings all hold kMaxTextBytes, with the 5,930 bytes
+// it has besides their text.
+inline constexpr std::size_t kMaxRecordBytes = 5930 + kMatchStrings * kMaxTextBytes;
+
 // Encoders fail (nullopt, *error set to a one-line reason naming the field) when a string cannot be
 // represented in code page 932 or is longer than kMaxTextBytes there.
 std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error = nullptr);

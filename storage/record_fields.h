@@ -210,4 +210,62 @@ private:
     std::vector<std::size_t> marks_;
 };
 
+// A visitor that reads each field with `in` and hands it at once to `out`: a record converted from
+// one form into another (the file's bytes, JSON) without the whole record in memory. It is walked
+// over a record of the kind (WalkRecord), which keeps the numbers, so that RecordDamage can judge
+// them afterwards, but no text: each is dropped once `out` has it, and no card mark is made.
+template <class In, class Out>
+class Transcoder {
+public:
+    Transcoder(In& in, Out& out) : in_(in), out_(out) {}
+
+    bool KeepsCardMarks() const { return false; }
+
+    void BeginRecord() {
+        in_.BeginRecord();
+        out_.BeginRecord();
+    }
+    void EndRecord() {
+        in_.EndRecord();
+        out_.EndRecord();
+    }
+    void BeginField(const char* name) {
+        in_.BeginField(name);
+        out_.BeginField(name);
+    }
+    void EndField() {
+        in_.EndField();
+        out_.EndField();
+    }
+    void BeginArray(std::size_t size) {
+        in_.BeginArray(size);
+        out_.BeginArray(size);
+    }
+    void EndArray() {
+        in_.EndArray();
+        out_.EndArray();
+    }
+    void BeginElement(std::size_t position, int index) {
+        in_.BeginElement(position, index);
+        out_.BeginElement(position, index);
+    }
+    void EndElement() {
+        in_.EndElement();
+        out_.EndElement();
+    }
+
+    template <class T>
+    void Scalar(T& value) {
+        in_.Scalar(value);
+        out_.Scalar(static_cast<const T&>(value));
+        if constexpr (std::same_as<T, std::string>) std::string().swap(value);
+    }
+
+    std::string Path() const { return in_.Path(); }
+
+private:
+    In& in_;
+    Out& out_;
+};
+
 }  // namespace pelmora::record_fields

@@ -15,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -32,24 +33,35 @@ constexpr const char* kUsage =
 
 int Fail(const std::string& message) { return pelmora::FailLine("pelmora-records", message); }
 
+// The JSON goes out in pieces as it is made, so that the tool never holds it: the JSON of the
+// longest record is about 263 MiB, its file 44 MiB.
 int Decode(pelmora::RecordKind kind, const char* file) {
     std::string error;
     const auto bytes = pelmora::ReadFileBytes(file, &error);
     if (!bytes) return Fail(error);
-    const auto text = pelmora::RecordFileToJson(kind, *bytes, &error);
-    if (!text) return Fail(std::string(file) + ": " + error);
-    std::cout << pelmora::PrintableJson(*text) << std::flush;
-    if (!std::cout) return Fail("cannot write the JSON to standard output");
+    const auto write = [](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); };
+    if (!pelmora::WriteRecordFileJson(kind, *bytes, write, &error)) {
+        return Fail(error.empty() ? std::string("cannot write the JSON to standard output") : std::string(file) + ": " + error);
+    }
+    if (std::fflush(stdout) != 0) return Fail("cannot write the JSON to standard output");
     return 0;
 }
 
+// Takes JSON as long as the longest that decode writes (kMaxRecordJsonBytes); a longer file is
+// refused unread.
 int Encode(pelmora::RecordKind kind, const char* jsonFile, const char* outFile) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(jsonFile, ec); !ec && size > pelmora::kMaxRecordJsonBytes) {
+        return Fail(std::string(jsonFile) + ": " + std::to_string(size) + " bytes, more than the longest JSON of a record (" +
+                    std::to_string(pelmora::kMaxRecordJsonBytes) + " bytes)");
+    }
     std::string error;
-    const auto text = pelmora::ReadFileBytes(jsonFile, &error);
+    auto text = pelmora::ReadWholeFile(jsonFile, pelmora::kMaxRecordJsonBytes, &error);
     if (!text) return Fail(error);
     const std::string_view json(reinterpret_cast<const char*>(text->data()), text->size());
     const auto bytes = pelmora::JsonToRecordFile(kind, json, &error);
     if (!bytes) return Fail(std::string(jsonFile) + ": " + error);
+    text.reset();
     if (!pelmora::WriteFileAtomically(outFile, *bytes, &error)) return Fail(error);
     return 0;
 }

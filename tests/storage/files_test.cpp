@@ -354,6 +354,22 @@ TEST_F(FilesTest, NoDataFoldersFailEveryReadAndWriteWithTheirTexts) {
     EXPECT_EQ(writes, 0);
 }
 
+// A file read whole or not at all: up to the limit it reads, past it the refusal names the limit.
+TEST_F(FilesTest, ReadWholeFileTakesFilesUpToItsLimit) {
+    const Bytes seven{1, 2, 3, 4, 5, 6, 7};
+    Put(temp.path() / "seven", seven);
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(temp.path() / "seven", 7, &error), seven);
+    EXPECT_EQ(ReadWholeFile(temp.path() / "seven", 100, &error), seven);
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "seven", 6, &error));
+    EXPECT_THAT(error, HasSubstr("seven: 7 bytes, more than 6"));
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "none", 6, &error));
+    EXPECT_THAT(error, HasSubstr("cannot open"));
+    fs::create_directory(temp.path() / "folder");
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "folder", 6, &error));
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
+}
+
 TEST(PlainNameTest, AcceptsOnlyPlainNames) {
     EXPECT_TRUE(IsPlainName("Bob"));
     EXPECT_TRUE(IsPlainName("太郎"));

@@ -312,7 +312,7 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
         // as a stamp that no longer matches.
         std::string error;
         const std::optional<FileStamp> stamp = StampOf(path, &error);
-        std::optional<EnemyData> record = stamp ? ReadEnemyFile(path, &error) : std::nullopt;
+        std::optional<EnemyData> record = stamp ? ReadEnemyFileWithoutCards(path, &error) : std::nullopt;
         if (!record) {
             out.unreadable.push_back(name + ": " + WithoutPath(error, path));
             out.unreadableFiles.push_back(std::move(name));

@@ -205,7 +205,7 @@ QString StartupWindow::DateTimeText(double oleDate) {
 
 QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {
     // No message box: an unreadable file is said in the summary's place.
-    const Result<PlayerData> read = ReadPlayer(folders, fileName);
+    const Result<PlayerData> read = ReadPlayerWithoutCards(folders, fileName);
     if (!read) return FromUtf8(LoadText(read.error().text));
     const PlayerData& player = *read;
     const QString lines[] = {
@@ -262,7 +262,7 @@ void StartupWindow::ShowSummary() {
 QString StartupWindow::OpponentText(const std::string& fileName) const {
     std::string error;
     const std::optional<EnemyData> record =
-        IsPlainName(fileName) ? ReadEnemyFile(folders_.Enemy() / fileName, &error) : std::nullopt;
+        IsPlainName(fileName) ? ReadEnemyFileWithoutCards(folders_.Enemy() / fileName, &error) : std::nullopt;
     if (!record) {
         return widgets::FileNameText(fileName) +
                QStringLiteral("\r\nこのファイルは読めません。敵ファイルではないか、壊れています。");

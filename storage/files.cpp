@@ -47,15 +47,31 @@ namespace {
 // file name.
 bool NamesAFile(const DataFolders& folders, const std::string& name) { return !folders.IsNone() && IsPlainName(name); }
 
+// Why NamesAFile refuses.
+std::string NoFileReason(const DataFolders& folders, const std::string& name) {
+    if (folders.IsNone()) return "this game keeps no files";
+    return "\"" + name + "\" is no plain file name";
+}
+
+// The record of the file `name` in `folder`, or the failure with text `text` and the reason.
+template <class R>
+Result<R> ReadNamed(const DataFolders& folders, const fs::path& folder, const std::string& name,
+                    std::optional<R> (*decode)(std::span<const std::uint8_t>, std::string*), int text) {
+    if (!NamesAFile(folders, name)) return FileError{text, {}, NoFileReason(folders, name)};
+    std::string why;
+    std::optional<R> record = ReadRecord<R>(folder / name, decode, &why);
+    if (!record) return FileError{text, {}, std::move(why)};
+    return std::move(*record);
+}
+
 }  // namespace
 
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name) {
-    std::optional<PlayerData> player;
-    if (NamesAFile(folders, name)) {
-        player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
-    }
-    if (!player) return FileError{kTextCannotRead};
-    return std::move(*player);
+    return ReadNamed<PlayerData>(folders, folders.Players(), name, DecodePlayer, kTextCannotRead);
+}
+
+Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std::string& name) {
+    return ReadNamed<PlayerData>(folders, folders.Players(), name, DecodePlayerWithoutCards, kTextCannotRead);
 }
 
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
@@ -84,21 +100,11 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
 }
 
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
-    std::optional<EnemyData> enemy;
-    if (NamesAFile(folders, name)) {
-        enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
-    }
-    if (!enemy) return FileError{kTextNoEnemy};
-    return std::move(*enemy);
+    return ReadNamed<EnemyData>(folders, folders.Enemy(), name, DecodeEnemy, kTextNoEnemy);
 }
 
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName) {
-    std::optional<MatchData> saved;
-    if (NamesAFile(folders, playerName)) {
-        saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
-    }
-    if (!saved) return FileError{kTextNoGameData};
-    return std::move(*saved);
+    return ReadNamed<MatchData>(folders, folders.Games(), playerName, DecodeMatch, kTextNoGameData);
 }
 
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
@@ -117,6 +123,10 @@ bool WriteEnemyFile(const fs::path& path, const EnemyData& enemy, std::string* e
 
 std::optional<EnemyData> ReadEnemyFile(const fs::path& path, std::string* error) {
     return ReadRecord<EnemyData>(path, DecodeEnemy, error);
+}
+
+std::optional<EnemyData> ReadEnemyFileWithoutCards(const fs::path& path, std::string* error) {
+    return ReadRecord<EnemyData>(path, DecodeEnemyWithoutCards, error);
 }
 
 }  // namespace pelmora

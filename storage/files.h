@@ -53,8 +53,12 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path);
 bool WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes);
 
 // The player file `name` in dobondata. Fails with text 902 when it cannot be opened, is damaged,
-// or the name is no plain name.
+// or the name is no plain name. A failed read names the file and why in the failure's reason.
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name);
+
+// As ReadPlayer, for a look at the player that has no use for the hand (the start-up screen's
+// summary): the hand comes back empty and no card mark is interned (DecodePlayerWithoutCards).
+Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std::string& name);
 
 // Writes the player file named by player.Name (the folder is not created). Fails with text 901.
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
@@ -65,11 +69,12 @@ Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
 // held in code page 932, or the file cannot be written.
 Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now);
 
-// Reads the opponent file `name` in enemy. Fails with text 904, after which the program ends.
+// Reads the opponent file `name` in enemy. Fails with text 904, after which the program ends; the
+// failure's reason names the file and why.
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name);
 
 // Reads the saved match of the player `playerName` in GameData. Fails with text 906 when it cannot
-// be opened, is damaged, or the name is no plain name.
+// be opened, is damaged, or the name is no plain name; the failure's reason names the file and why.
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName);
 
 // Creates GameData if missing and writes the whole match record as the saved match, named by
@@ -80,8 +85,15 @@ Result<void> WriteGame(const DataFolders& folders, const MatchData& match);
 // one-line reason (naming the field whose text code page 932 cannot hold) and writes nothing.
 bool WriteEnemyFile(const std::filesystem::path& path, const EnemyData& enemy, std::string* error = nullptr);
 
-// Reads an opponent file at a full path (the editor's read). nullopt with *error set on failure.
+// Reads an opponent file at a full path (the editor's read). nullopt with *error set on failure,
+// a line that names the file.
 std::optional<EnemyData> ReadEnemyFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// As ReadEnemyFile, for a read that has no use for the opponent's hand (the league's scan of a
+// folder, the start-up screen's description of an opponent): the same files are refused, but the
+// hand comes back empty and no card mark is interned (DecodeEnemyWithoutCards). A league plays the
+// record as well as the whole one: every round deals the hands afresh.
+std::optional<EnemyData> ReadEnemyFileWithoutCards(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace pelmora
 

@@ -592,16 +592,19 @@ private slots:
     void textCodePage932CannotHoldIsRefused_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("field");  // how the message names the field
+        QTest::addColumn<QString>("field");  // the whole message
         const QString hangul = QStringLiteral("こんにちは안녕");
-        QTest::newRow("name") << "Text1[0]" << hangul << "名前";
-        QTest::newRow("description") << "Text1[1]" << hangul << "説明文";
-        QTest::newRow("speech Ace") << "Text2[0]" << hangul << "「Ace」";
-        QTest::newRow("speech Dobon") << "Text2[13]" << hangul << "「ドボン　注」";
-        QTest::newRow("speech 優勝") << "Text2[19]" << hangul << "「優勝」";
-        QTest::newRow("face file name") << "face" << QStringLiteral("안녕.bmp") << "顔写真";
+        const QString cannot = QStringLiteral("%1に Shift_JIS(CP932) で保存できない文字があります。\nファイルは作成されていません。");
+        QTest::newRow("name") << "Text1[0]" << hangul << cannot.arg("名前");
+        QTest::newRow("description") << "Text1[1]" << hangul << cannot.arg("説明文");
+        QTest::newRow("speech Ace") << "Text2[0]" << hangul << cannot.arg("せりふ「Ace」");
+        QTest::newRow("speech Dobon") << "Text2[13]" << hangul << cannot.arg("せりふ「ドボン　注」");
+        QTest::newRow("speech 優勝") << "Text2[19]" << hangul << cannot.arg("せりふ「優勝」");
+        QTest::newRow("face file name") << "face" << QStringLiteral("안녕.bmp") << cannot.arg("顔写真のファイル名");
         // 32768 kana take 65536 bytes, one more than a string of the file can hold.
-        QTest::newRow("speech too long") << "Text2[5]" << QString(32768, QChar(0x3042)) << "「10」";
+        QTest::newRow("speech too long")
+            << "Text2[5]" << QString(32768, QChar(0x3042))
+            << QStringLiteral("せりふ「10」が長すぎます。Shift_JIS(CP932) で 65535 バイトまでです。\nファイルは作成されていません。");
     }
     void textCodePage932CannotHoldIsRefused() {
         QFETCH(QString, control);
@@ -618,8 +621,7 @@ private slots:
         Compile(Enemy() / "refused");
         QCOMPARE(messages_.shown.size(), std::size_t{1});
         QCOMPARE(messages_.shown.front().icon, MessageIcon::Warning);
-        QVERIFY2(messages_.shown.front().text.contains(field), qPrintable(messages_.shown.front().text));
-        QVERIFY(messages_.shown.front().text.contains(QStringLiteral("CP932")));
+        QCOMPARE(messages_.shown.front().text, field);
         QCOMPARE(files_.calls.size(), dialogsBefore);  // refused before a file is chosen
         QCOMPARE(FilesIn(Enemy()), std::size_t{0});
     }

@@ -94,6 +94,9 @@ public:
     // target or a driver). `opponentFiles` names the opponents' files where they are known. No
     // Dobon call and no close request is pending afterwards.
     void LoadMatch(const MatchData& match, std::array<std::string, 3> opponentFiles = {});
+    // The same, taking the record's place: `match` is left holding the match this replaced, so a
+    // driver that seats match after match in one record keeps the texts' storage of both.
+    void LoadMatch(MatchData&& match, std::array<std::string, 3> opponentFiles = {});
     // A call on the card just played waits for the pause to end (DobonBy made it).
     bool DobonCalled() const { return dobonCalled_; }
     int DobonBy() const { return dobonBy_; }
@@ -104,12 +107,12 @@ public:
     void SetTurnInterval(int ms) { turnInterval_ = ms; }
 
     // --- The table it draws on: the one Windows::OpenTable returned, until the Game closes it. A
-    // table that is open already (a test's, a driver's) is handed over here; null for none. With
-    // none, drawing does nothing.
+    // table that is open already (a test's, a driver's) is handed over here; null for none. Drawing
+    // with none opens one.
     void SetTable(TableView* table);
     // False when the table shows no texts: the speech line, hand total and score sheet texts that
     // only it would show are then not built.
-    bool WantsTexts() const { return table_->WantsTexts(); }
+    bool WantsTexts() const { return texts_; }
 
     // --- Observers of what happens at the table, called in the order added. An observer must
     // outlive its membership; none may be added or removed from inside a hook.
@@ -254,7 +257,8 @@ public:
 
 private:
     Windows& windows_;
-    TableView* table_;  // never null: a table that draws nothing while no window is open
+    TableView* table_ = nullptr;  // the open table; null while none is
+    bool texts_ = false;          // the open table shows texts (asked once, when it is handed over)
     Dialogs& dialogs_;
     Random& random_;
     Pause& pause_;
@@ -274,7 +278,11 @@ private:
     // another player is opened or the match begins.
     std::optional<std::string> createdPlayer_;
 
-    TableView& View() { return *table_; }
+    // The open table, opened first when there is none. (The engine draws only while a round is on
+    // the table, so this opens nothing in play; the game's one kind of table lets the optimiser
+    // call it directly.)
+    TableView& View() { return table_ ? *table_ : OpenTable(); }
+    TableView& OpenTable();
     // Calls `hook` on every observer, in the order added.
     template <class Hook>
     void Raise(Hook&& hook) {
@@ -290,6 +298,8 @@ private:
     // The decks as refilled by DrawOne and not yet told (kept only while observed).
     std::vector<CardStack> refills_;
 
+    // What loading a match resets beside the record.
+    void Loaded(std::array<std::string, 3> opponentFiles);
     // Shows the text of a file failure, with the error icon that all of them carry.
     void Tell(FileError error);
     // Hands the turn on from the seat in Turn (NextTurn) and tells the observers.

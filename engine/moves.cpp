@@ -30,7 +30,8 @@ Played Game::PutCard(int seat, int index, Mover mover, std::optional<int> strate
     CardStack& hand = HandOf(match_, seat);
     if (index < 1 || index > hand.Size()) return result;
 
-    const Card card = hand.Cards(index);  // as it was in the hand, for the observers
+    std::optional<Card> card;  // as it was in the hand, for the observers
+    if (Observed()) card = hand.Cards(index);
     PlayCard(seat, index);
     // The human's 2 always leaves two cards owed, whatever was pending; an opponent chooses a card
     // only when nothing is pending; an opponent's 2 that answers a pending draw doubles it.
@@ -47,7 +48,7 @@ Played Game::PutCard(int seat, int index, Mover mover, std::optional<int> strate
             result.lineVariant = PickBelow(random_, 3);
         }
     }
-    Raise([&](GameEvents& o) { o.OnPlay(seat, card, strategy, result.namedSuit); });
+    Raise([&](GameEvents& o) { o.OnPlay(seat, *card, strategy, result.namedSuit); });
 
     TableView& view = View();
     // The human may call Dobon on an opponent's card in the pause after it.

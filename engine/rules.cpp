@@ -163,8 +163,7 @@ void Game::StartRound() {
 
 void Game::ShowRound(bool newRound) {
     const MatchData& m = match_;
-    table_ = &windows_.OpenTable();
-    TableView& view = View();
+    TableView& view = OpenTable();
     view.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
     view.SetSerifu(newRound ? LoadText(kTextRoundStart) : std::string());
     if (newRound) view.SetSysMsg(LoadText(kTextYourTurnFirst));

@@ -62,14 +62,14 @@ HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
 
 void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human,
                const std::array<std::string, 3>& opponentFiles) {
-    // Seated in a record the table keeps, then loaded: the texts of both keep their storage from
-    // match to match.
+    // Seated in a record the table keeps, then swapped in: the texts of both keep their storage
+    // from match to match.
     MatchData& m = h.seating;
     for (std::size_t seat = 0; seat < opponents.size(); ++seat) m.Enemies[seat] = opponents[seat];
     static const PlayerData kBlank;
     m.Player = kBlank;
     m.Player.Name = human.Name;
-    h.game.LoadMatch(m, opponentFiles);
+    h.game.LoadMatch(std::move(m), opponentFiles);
     h.bot.SetPersonality(human);
 }
 

@@ -132,20 +132,18 @@ std::string TimeText(HistoryTime t) {
 
 struct CellWriter {
     std::array<std::string, kColumns>& cells;
-    void operator()(int column, Text t) {
-        cells[column] = NeedsFormulaGuard(t.value) ? "'" + t.value : t.value;
-    }
-    void operator()(int column, int& value) { cells[column] = std::to_string(value); }
-    void operator()(int column, std::optional<int>& value) {
-        cells[column] = value ? std::to_string(*value) : std::string();
-    }
-    void operator()(int column, bool& value) { cells[column] = value ? "1" : "0"; }
+    // Checked, so that no column the compiler cannot bound reaches the array.
+    std::string& Cell(int column) { return cells.at(static_cast<std::size_t>(column)); }
+    void operator()(int column, Text t) { Cell(column) = NeedsFormulaGuard(t.value) ? "'" + t.value : t.value; }
+    void operator()(int column, int& value) { Cell(column) = std::to_string(value); }
+    void operator()(int column, std::optional<int>& value) { Cell(column) = value ? std::to_string(*value) : std::string(); }
+    void operator()(int column, bool& value) { Cell(column) = std::string(value ? "1" : "0"); }
     void operator()(int column, RoundEnding& value) {
-        cells[column] = value == RoundEnding::Dobon ? "dobon" : "out";
+        Cell(column) = std::string(value == RoundEnding::Dobon ? "dobon" : "out");
     }
-    void operator()(int column, Seat s) { cells[column] = s.value < 0 ? std::string() : std::to_string(s.value); }
-    void operator()(int column, Time t) { cells[column] = TimeText(t.value); }
-    void operator()(int column, MaybeTime t) { cells[column] = t.value ? TimeText(*t.value) : std::string(); }
+    void operator()(int column, Seat s) { Cell(column) = s.value < 0 ? std::string() : std::to_string(s.value); }
+    void operator()(int column, Time t) { Cell(column) = TimeText(t.value); }
+    void operator()(int column, MaybeTime t) { Cell(column) = t.value ? TimeText(*t.value) : std::string(); }
 };
 
 void AppendField(std::string& out, std::string_view field) {

@@ -66,9 +66,14 @@ int main(int argc, char* argv[]) {
     screens.SetPause(&pause);
     screens.quitProgram = [] {};
 
-    game.Match.Enemies = {Opponent("A"), Opponent("B"), Opponent("C")};
-    game.Match.Player.Name = "bench";
-    game.StartRound();
+    const auto seat = [&game] {
+        pelmora::MatchData match;
+        match.Enemies = {Opponent("A"), Opponent("B"), Opponent("C")};
+        match.Player.Name = "bench";
+        game.LoadMatch(match);
+        game.StartRound();
+    };
+    seat();
 
     // Warm up: the first paint of the window is not part of the opponents' turns.
     QApplication::processEvents();
@@ -79,11 +84,7 @@ int main(int argc, char* argv[]) {
         if (screens.Sheet()) {
             // A round has ended: on to the next one (a new match once a total passes 500).
             game.CloseScoreSheet();
-            if (!screens.Table()) {
-                game.Match.Enemies = {Opponent("A"), Opponent("B"), Opponent("C")};
-                game.Match.Player.Name = "bench";
-                game.StartRound();
-            }
+            if (!screens.Table()) seat();
         } else {
             game.PlayerDraw();  // the human draws; then every opponent moves and pauses
         }

@@ -66,7 +66,7 @@ public:
 private:
     void Check() {
         if (!fault.empty()) return;
-        fault = headless::TableFault(h_.game.Match);
+        fault = headless::TableFault(h_.game.Match());
         if (!fault.empty()) h_.stopRequested = true;
     }
     headless::HeadlessMatch& h_;
@@ -78,7 +78,7 @@ void Matches(benchmark::State& state, bool check) {
     SeededRandom random(1);
     headless::HeadlessMatch h(random);
     Checker checker(h);
-    if (check) h.game.SetEvents(&checker);
+    if (check) h.game.AddObserver(&checker);
     long long matches = 0, rounds = 0;
     for (auto _ : state) {
         headless::SeatMatch(h, opponents, records[3]);

@@ -14,7 +14,8 @@
 #include <QScrollBar>
 
 #include "editor/strength_strip.h"
-#include "storage/cp932.h"
+#include "storage/file_io.h"
+#include "storage/record_codec.h"
 #include "widgets/application.h"
 #include "widgets/controls.h"
 #include "widgets/face_picture.h"
@@ -36,9 +37,6 @@ using pelmora::widgets::PathText;
 using pelmora::widgets::Px;
 using pelmora::widgets::ToUtf8;
 using pelmora::widgets::TwipsRect;
-
-// A string field of an opponent file holds at most this many bytes of code page 932 text.
-constexpr std::size_t kMaxFieldBytes = 65535;
 
 // The four personality bars: each at left 840, 2835 x 225, with its title label 1680 x 240 at
 // left 120 just above it. The label array is numbered in another order than the bars.
@@ -134,7 +132,7 @@ QLineEdit* MakeTextBox(QWidget* parent, const QString& name, const QRect& place)
     box->setGeometry(place);
     // A string field holds up to 65535 bytes; the default limit of 32767 characters would cut a
     // longer ASCII line of a file read, and write it back shortened.
-    box->setMaxLength(static_cast<int>(kMaxFieldBytes));
+    box->setMaxLength(static_cast<int>(pelmora::kMaxTextBytes));
     return box;
 }
 
@@ -255,32 +253,36 @@ bool EditorWindow::LoadFace() {
     return true;
 }
 
-std::optional<QString> EditorWindow::UnwritableField() const {
-    struct Field {
-        QString title;
-        const std::string* text;
-    };
-    std::vector<Field> fields{{QStringLiteral("名前"), &record_.Name},
-                              {QStringLiteral("説明文"), &record_.Description}};
-    for (const SpeechRow& row : kSpeech)
-        fields.push_back({QStringLiteral("せりふ「%1」").arg(QString::fromUtf8(row.caption)),
-                          &record_.Serifu[static_cast<std::size_t>(row.slot)]});
-    fields.push_back({QStringLiteral("顔写真のファイル名"), &record_.FaceFile});
+namespace {
 
-    for (const Field& field : fields) {
-        const std::optional<std::string> encoded = pelmora::ToCp932(*field.text);
-        if (!encoded)
-            return QStringLiteral("%1に Shift_JIS(CP932) で保存できない文字があります。\n"
-                                  "ファイルは作成されていません。")
-                .arg(field.title);
-        if (encoded->size() > kMaxFieldBytes)
-            return QStringLiteral("%1が長すぎます。Shift_JIS(CP932) で %2 バイトまでです。\n"
-                                  "ファイルは作成されていません。")
-                .arg(field.title)
-                .arg(kMaxFieldBytes);
+// How a refusal of the encoder names a field: as the form labels it. A card's mark, which the form
+// does not show, goes by its path in the record.
+QString FieldTitle(const std::string& field) {
+    if (field == "Name") return QStringLiteral("名前");
+    if (field == "Description") return QStringLiteral("説明文");
+    if (field == "FaceFile") return QStringLiteral("顔写真のファイル名");
+    for (const SpeechRow& row : kSpeech) {
+        if (field == "Serifu[" + std::to_string(row.slot) + "]") {
+            return QStringLiteral("せりふ「%1」").arg(QString::fromUtf8(row.caption));
+        }
     }
-    return std::nullopt;
+    return QString::fromStdString(field);
 }
+
+// The message for a record the encoder refuses: the field, and why.
+QString RefusalText(const pelmora::FileError& refusal) {
+    if (refusal.text == pelmora::kTextFieldTooLong) {
+        return QStringLiteral("%1が長すぎます。Shift_JIS(CP932) で %2 バイトまでです。\n"
+                              "ファイルは作成されていません。")
+            .arg(FieldTitle(refusal.field))
+            .arg(pelmora::kMaxTextBytes);
+    }
+    return QStringLiteral("%1に Shift_JIS(CP932) で保存できない文字があります。\n"
+                          "ファイルは作成されていません。")
+        .arg(FieldTitle(refusal.field));
+}
+
+}  // namespace
 
 void EditorWindow::RateEdited() {
     // The record as the form stands, without copying the form into the current record: that copy
@@ -324,8 +326,10 @@ void EditorWindow::ClearForm() {
 
 void EditorWindow::Compile() {
     ControlsToRecord();
-    if (const std::optional<QString> refusal = UnwritableField()) {
-        Tell(*refusal, MessageIcon::Warning);
+    // Refused before a file is chosen: the encoder names the first field a file cannot hold.
+    const pelmora::Result<pelmora::Bytes> bytes = pelmora::EncodeEnemyFile(record_);
+    if (!bytes) {
+        Tell(RefusalText(bytes.error()), MessageIcon::Warning);
         return;
     }
     // The opponent's name is proposed as the file name only when it is a plain name: a name such as
@@ -335,7 +339,7 @@ void EditorWindow::Compile() {
                                                           PathText(folders_.Enemy()), proposed);
     if (!path) return;
     std::string error;
-    if (!pelmora::WriteEnemyFile(PathFromText(*path), record_, &error)) {
+    if (!pelmora::WriteFileAtomically(PathFromText(*path), *bytes, &error)) {
         Tell(QStringLiteral("ファイルを作成できません。ディスクスペースがないか、フォルダが書き込み禁止になっています。\n%1")
                  .arg(*path),
              MessageIcon::Error);

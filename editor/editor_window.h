@@ -81,8 +81,6 @@ private:
     // plain file name, no such file, not a picture) the face box keeps what it showed. Returns
     // whether a picture was loaded.
     bool LoadFace();
-    // The message for the first field of the record that an opponent file cannot hold, if any.
-    std::optional<QString> UnwritableField() const;
     void Tell(const QString& text, pelmora::MessageIcon icon);
 
     pelmora::DataFolders folders_;

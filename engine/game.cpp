@@ -1,13 +1,54 @@
-// Building a Game: it is handed its collaborators once and keeps them for its whole life.
+// Building a Game: it is handed its collaborators once and keeps them for its whole life. The table
+// it draws on and the observers of the table come and go; a match is loaded whole.
 #include "engine/game.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "engine/game_events.h"
 
 namespace pelmora {
 
-Game::Game(TableView& view, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
+
+Game::Game(Windows& windows, Dialogs& dialogs, Random& random, Pause& pause, DataFolders folders,
            std::function<double()> clock)
-    : view_(view), dialogs_(dialogs), random_(random), pause_(pause), folders_(std::move(folders)),
+    : windows_(windows), dialogs_(dialogs), random_(random), pause_(pause), folders_(std::move(folders)),
       clock_(std::move(clock)) {}
+
+void Game::SetTable(TableView* table) {
+    table_ = table;
+    texts_ = table_ && table_->WantsTexts();
+}
+
+TableView& Game::OpenTable() {
+    SetTable(&windows_.OpenTable());
+    return *table_;
+}
+
+void Game::AddObserver(GameEvents* observer) {
+    if (observer) observers_.push_back(observer);
+}
+
+void Game::RemoveObserver(GameEvents* observer) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Game::LoadMatch(const MatchData& match, std::array<std::string, 3> opponentFiles) {
+    // Assigned, not replaced: the texts keep their storage.
+    match_ = match;
+    Loaded(std::move(opponentFiles));
+}
+
+void Game::LoadMatch(MatchData&& match, std::array<std::string, 3> opponentFiles) {
+    std::swap(match_, match);
+    Loaded(std::move(opponentFiles));
+}
+
+void Game::Loaded(std::array<std::string, 3> opponentFiles) {
+    opponentFiles_ = std::move(opponentFiles);
+    dobonCalled_ = false;
+    dobonBy_ = 0;
+    quitRequested_ = false;
+}
 
 }  // namespace pelmora

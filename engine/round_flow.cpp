@@ -31,23 +31,24 @@ private:
 
 void Game::RunTurns() {
     RunningFlag running(running_);
-    MatchData& m = Match;
+    const MatchData& m = match_;
     // A damaged saved match may hold any Turn: anything but an opponent's seat is the human's turn.
-    if (m.Turn < 0 || m.Turn > kHumanSeat) m.Turn = kHumanSeat;
+    if (m.Turn < 0 || m.Turn > kHumanSeat) SetTurn(kHumanSeat);
 
-    const bool texts = view_.WantsTexts();
+    const bool texts = WantsTexts();
     for (;;) {
-        if (texts) view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+        if (texts) View().SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
 
         while (m.Turn != kHumanSeat) {
-            if (CheckQuit(QuitRequested)) return;
+            if (CheckQuit()) return;
             const int seat = m.Turn;
             const EnemyData& opponent = OpponentAt(m, seat);
-            view_.SetSysMsg("");
-            if (texts) view_.SetDeckCount(std::to_string(m.Deck.Size()));
-            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
-            view_.EnableDobon(false);
-            view_.ShowTurnMark(seat, m.PendingDraw > 0);
+            TableView& view = View();
+            view.SetSysMsg("");
+            if (texts) view.SetDeckCount(std::to_string(m.Deck.Size()));
+            view.EnablePlayer(false, ShownSlots(m.Player.Hand.Size()));
+            view.EnableDobon(false);
+            view.ShowTurnMark(seat, m.PendingDraw > 0);
 
             EnemyTurn(*this, seat);
 
@@ -62,21 +63,22 @@ void Game::RunTurns() {
             // The human may call Dobon, change the speed or close the window while this waits.
             pause_.Wait(turnInterval_);
 
-            if (DobonCalled != kFalse) {
-                DobonCalled = kFalse;
-                ScoreRound(seat, DobonBy);
+            if (dobonCalled_) {
+                dobonCalled_ = false;
+                ScoreRound(seat, dobonBy_);
                 return;
             }
-            view_.HideTurnMark(seat);
-            m.Turn = static_cast<std::int16_t>(NextTurn(seat));
+            View().HideTurnMark(seat);
+            AdvanceTurn();
         }
 
         // The human's turn.
-        if (CheckQuit(QuitRequested)) return;
+        if (CheckQuit()) return;
+        TableView& view = View();
         if (m.PendingDraw > 0) {
-            view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
+            view.EnablePlayer(false, ShownSlots(m.Player.Hand.Size()));
             const std::vector<int> twos = TwoSlots(m.Player.Hand);
-            view_.EnableTwos(twos);
+            view.EnableTwos(twos);
             if (twos.empty()) {
                 // No 2 to answer with: the cards are taken and the turn passes at once.
                 TakePendingDraw(kHumanSeat);
@@ -85,19 +87,19 @@ void Game::RunTurns() {
             }
             dialogs_.Message(LoadText(kTextAnswerTwo), MessageIcon::None);
         } else {
-            view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand.Size()));
+            view.EnablePlayer(true, ShownSlots(m.Player.Hand.Size()));
         }
-        view_.EnableDobon(false);
-        view_.SetSysMsg(LoadText(kTextYourTurn));
-        view_.SetSerifu("");
+        view.EnableDobon(false);
+        view.SetSysMsg(LoadText(kTextYourTurn));
+        view.SetSerifu("");
         return;
     }
 }
 
 void Game::PassTurn() {
-    view_.SetSysMsg("");
-    view_.ShowPlayerHand(Match.Player.Hand);
-    Match.Turn = static_cast<std::int16_t>(NextTurn(Match.Turn));
+    View().SetSysMsg("");
+    View().ShowPlayerHand(match_.Player.Hand);
+    AdvanceTurn();
 }
 
 void Game::PlayerPass() {
@@ -106,81 +108,70 @@ void Game::PlayerPass() {
 }
 
 void Game::PlayerPlay(int index) {
-    MatchData& m = Match;
+    const MatchData& m = match_;
     if (index < 1 || index > m.Player.Hand.Size()) return;  // no card in that slot
     if (!CanPlay(m.Player.Hand.Cards(index))) {
-        view_.SetSysMsg(LoadText(kTextCannotPlay));
+        View().SetSysMsg(LoadText(kTextCannotPlay));
+        Raise([&](GameEvents& o) { o.OnRefused(Refusal::kCard, m.Player.Hand.Cards(index)); });
         return;
     }
 
-    PlayCard(m.Player.Hand, index);
-    view_.KeepPreviousTop();
-    view_.ShowTopCard(m.Top);
+    const Played played = PutCard(kHumanSeat, index, Mover::kHuman);
 
-    // Whatever was pending, the human's 2 passes on two cards.
-    ApplyCardEffect(m, TwoDraw::kTwoCards);
-    std::string_view message;  // a text of the table, which lives as long as the program
-    switch (m.Top.Rank) {
-        case kAce: message = LoadText(kTextPlayAgain); break;
-        case kEight: message = LoadText(kTextReverse); break;
-        case kTen: message = LoadText(kTextSkip); break;
-        case kJack: message = LoadText(kTextChooseSuit); break;
-        default: break;
-    }
-    if (events_) events_->OnPlay(kHumanSeat, m.Top, std::nullopt, std::nullopt);
-
-    // The opponents may call Dobon on the human's card; the card's effect stays set. The hand display
-    // still shows the card just played until it is next redrawn.
-    if (const int caller = FindDobonCaller(m, kHumanSeat, random_); caller >= 0) {
-        AnnounceDobonCall(caller, m.Player.Name);
-        if (events_) events_->OnDobon(caller, kHumanSeat);
-        RevealOpponentHands();
-        ScoreRound(kHumanSeat, caller);
+    // An opponent's call on the human's card is scored at once; the card's effect stays set. The hand
+    // display still shows the card just played until it is next redrawn.
+    if (played.dobonCaller >= 0) {
+        ScoreRound(kHumanSeat, played.dobonCaller);
         return;
     }
 
+    TableView& view = View();
     if (m.Player.Hand.Size() == 0) {
         // Gone out; a J as the last card names no suit.
-        view_.ShowPlayerHand(m.Player.Hand);
+        view.ShowPlayerHand(m.Player.Hand);
         RevealOpponentHands();
         dialogs_.Message(LoadText(kTextPlayerWins, {m.Player.Name}), MessageIcon::None);
         ScoreRound(4, 0);
         return;
     }
 
-    view_.SetSysMsg(message);
-    view_.ShowPlayerHand(m.Player.Hand);
-    if (m.Top.Rank == kJack) {
-        view_.EnablePlayer(kFalse, ShownSlots(m.Player.Hand.Size()));
-        view_.ShowSuitChoice(true);
+    std::string_view message;  // a text of the table, which lives as long as the program
+    switch (played.effect) {
+        case CardEffect::kPlayAgain: message = LoadText(kTextPlayAgain); break;
+        case CardEffect::kReverse: message = LoadText(kTextReverse); break;
+        case CardEffect::kSkip: message = LoadText(kTextSkip); break;
+        case CardEffect::kNameSuit: message = LoadText(kTextChooseSuit); break;
+        case CardEffect::kPendingDraw:
+        case CardEffect::kNone: break;
+    }
+    view.SetSysMsg(message);
+    view.ShowPlayerHand(m.Player.Hand);
+    if (played.effect == CardEffect::kNameSuit) {
+        view.EnablePlayer(false, ShownSlots(m.Player.Hand.Size()));
+        view.ShowSuitChoice(true);
         return;  // the turn goes on in PlayerChooseSuit
     }
-    m.Turn = static_cast<std::int16_t>(NextTurn(m.Turn));
+    AdvanceTurn();
     RunTurns();
 }
 
 void Game::PlayerDraw() {
-    MatchData& m = Match;
-    const bool drawn = DrawCard(m.Player.Hand);
-    if (events_) {
-        std::optional<Card> card;
-        if (drawn) card = m.Player.Hand.Cards(m.Player.Hand.Size());
-        events_->OnDraw(kHumanSeat, card, std::nullopt);
-    }
+    DrawInTurn(kHumanSeat);
     PlayerPass();
 }
 
 void Game::PlayerDobon() {
-    MatchData& m = Match;
+    const MatchData& m = match_;
     // The human can call only on an opponent's card, in the pause after its play.
     if (m.Turn < 0 || m.Turn >= kOpponents) return;
     if (!CanDobon(m.Player.Hand)) {
-        view_.SetSysMsg(LoadText(kTextCannotDobon));
+        View().SetSysMsg(LoadText(kTextCannotDobon));
+        Raise([](GameEvents& o) { o.OnRefused(Refusal::kDobon, std::nullopt); });
         return;
     }
-    DobonCalled = kTrue;
-    DobonBy = kHumanSeat;
-    if (events_) events_->OnDobon(kHumanSeat, m.Turn);
+    dobonCalled_ = true;
+    dobonBy_ = kHumanSeat;
+    Raise([&](GameEvents& o) { o.OnDobon(kHumanSeat, m.Turn); });
     RevealOpponentHands();
     dialogs_.Message(LoadText(kTextPlayerCalls, {m.Player.Name, OpponentAt(m, m.Turn).Name}), MessageIcon::None);
 }
@@ -188,56 +179,63 @@ void Game::PlayerDobon() {
 void Game::PlayerChooseSuit(int suit) {
     if (suit < 0 || suit > 3) return;
     SetSuit(suit);
-    if (events_) events_->OnSuitNamed(suit);
-    view_.ShowSuitChoice(false);
-    view_.ShowTopCard(Match.Top);
-    Match.Turn = static_cast<std::int16_t>(NextTurn(Match.Turn));
+    Raise([&](GameEvents& o) { o.OnSuitNamed(suit); });
+    View().ShowSuitChoice(false);
+    View().ShowTopCard(match_.Top);
+    AdvanceTurn();
     RunTurns();
 }
 
-bool Game::CheckQuit(std::int16_t& flag) {
-    if (flag == kFalse) return false;
-    flag = kFalse;
+bool Game::CheckQuit() {
+    if (!quitRequested_) return false;
+    quitRequested_ = false;
+    return SaveAndClose();
+}
+
+bool Game::SaveAndClose() {
     // The saved match first, the player file last: the player file's InProgress is what sends a
     // later Load to the saved match, so it is written only once the match it points to is on the
     // disk. Each write replaces its file whole; a kill between the two leaves the player file as
     // the previous close or the match end left it, which a Load reads as before (the saved match
     // written so far carries its own copy of the player). A failed write is reported once (text
     // 901) and the player file is then not written at all.
-    Result<void> saved = WriteGame(folders_, Match);
-    if (saved) saved = WritePlayer(folders_, Match.Player);
+    Result<void> saved = WriteGame(folders_, match_);
+    if (saved) saved = WritePlayer(folders_, match_.Player);
     if (!saved) {
         Tell(saved.error());
         // Ending now would lose the match: the table comes back and play goes on, so the user can
         // close again once the folder or the disk has been mended.
-        view_.ResumeAfterFailedSave();
+        windows_.ResumeAfterFailedSave();
         return false;
     }
-    view_.CloseTableAndQuit();
+    Raise([](GameEvents& o) { o.OnCloseSaved(); });
+    windows_.CloseTableAndQuit();
     return true;
 }
 
 void Game::RequestClose() {
-    QuitRequested = kTrue;
-    if (Match.Turn == kHumanSeat) {
-        std::int16_t now = kTrue;
+    if (match_.Turn == kHumanSeat) {
         // A save that failed leaves the match in play: no request is left pending for later.
-        if (!CheckQuit(now)) QuitRequested = kFalse;
+        quitRequested_ = false;
+        SaveAndClose();
         return;
     }
     // During the opponents' turns: the window goes away at once, the pause ends, and the turn loop
     // completes the opponent's turn and saves at its next check.
-    view_.HideTableForQuit();
+    quitRequested_ = true;
+    windows_.HideTableForQuit();
     pause_.Cancel();
 }
 
 void Game::ResumeRound() {
-    MatchData& m = Match;
-    m.Player.LastPlayed = clock_();
-    m.Player.InProgress = kTrue;
-    DobonCalled = kFalse;
+    match_.Player.LastPlayed = clock_();
+    match_.Player.InProgress = kTrue;
+    dobonCalled_ = false;
 
-    view_.CloseStartup();
+    windows_.CloseStartup();
+    Raise([&](GameEvents& o) {
+        o.OnMatchBegin(MatchStart{true, &match_, opponentFiles_, match_.Player.LastPlayed});
+    });
     ShowRound(false);
     RunTurns();
 }

@@ -56,76 +56,76 @@ void ApplyCardEffect(MatchData& match, TwoDraw two) {
     }
 }
 
-int Game::TakePendingDraw(int seat) {
-    MatchData& m = Match;
-    CardStack& hand = HandOf(m, seat);
-    const int owed = m.PendingDraw;
-    const int before = hand.Size();
-    // A draw refused at 20 cards (or with both piles empty) is lost, and so would be every further
-    // one: the loop need not run past the pack's size.
-    for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawCard(hand);
-    m.PendingDraw = 0;
-    if (events_) {
-        std::vector<Card> cards;
-        for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
-        events_->OnPendingDrawTaken(seat, owed, cards);
-    }
-    return owed;
-}
-
 void Game::RevealOpponentHands() {
-    for (int seat = 0; seat < kOpponents; ++seat) view_.RevealEnemyHand(seat, HandOf(Match, seat));
+    for (int seat = 0; seat < kOpponents; ++seat) View().RevealEnemyHand(seat, HandOf(match_, seat));
 }
 
-void Game::AnnounceDobonCall(int caller, const std::string& calledOnName) {
-    const EnemyData& opponent = OpponentAt(Match, caller);
-    dialogs_.Message(LoadText(kTextDobonSpeech, {opponent.Name, opponent.Serifu[kSerifuDobon]}), MessageIcon::None);
-    dialogs_.Message(LoadText(kTextOpponentCalls, {opponent.Name, calledOnName}), MessageIcon::None);
+bool Game::DrawCard(int seat) {
+    const bool drawn = DrawOne(seat);
+    TellRefills();
+    return drawn;
 }
 
-bool Game::DrawCard(CardStack& hand) {
+bool Game::DrawOne(int seat) {
+    if (seat < 0 || seat > kHumanSeat) return false;
+    CardStack& hand = HandOf(match_, seat);
     if (hand.Count >= kHandLimit) return false;
-    if (Match.Deck.Size() == 0) {
-        Shuffle(Match.Discard, random_);
-        MoveAllCards(Match.Discard, Match.Deck);
-        if (Match.Deck.Size() != 0 && events_) events_->OnRefill(Match.Deck);
+    if (match_.Deck.Size() == 0) {
+        Shuffle(match_.Discard, random_);
+        MoveAllCards(match_.Discard, match_.Deck);
+        if (match_.Deck.Size() != 0 && Observed()) refills_.push_back(match_.Deck);
     }
-    if (Match.Deck.Size() == 0) return false;
-    PushCard(hand, Match.Deck.Cards(1));
-    RemoveCard(Match.Deck, 1);
+    if (match_.Deck.Size() == 0) return false;
+    PushCard(hand, match_.Deck.Cards(1));
+    RemoveCard(match_.Deck, 1);
     return true;
 }
 
-void Game::PlayCard(CardStack& hand, int index) {
+void Game::TellRefills() {
+    if (refills_.empty()) return;
+    for (const CardStack& deck : refills_) Raise([&](GameEvents& o) { o.OnRefill(deck); });
+    refills_.clear();
+}
+
+void Game::PlayCard(int seat, int index) {
+    if (seat < 0 || seat > kHumanSeat) return;
+    CardStack& hand = HandOf(match_, seat);
     if (index < 1 || index > hand.Size()) return;
     // A J leaves the table without the suit named on it.
-    RestorePrintedSuit(Match.Top);
-    PushCard(Match.Discard, Match.Top);
-    Match.Top = hand.Cards(index);
+    RestorePrintedSuit(match_.Top);
+    PushCard(match_.Discard, match_.Top);
+    match_.Top = hand.Cards(index);
     RemoveCard(hand, index);
 }
 
 int Game::NextTurn(int seat) {
-    const bool skip = Match.SkipNext != kFalse;
-    if (skip) Match.SkipNext = kFalse;
-    const int next = SeatAfter(seat, Match.Forward != kFalse, skip);
-    if (Match.PlayAgain != kFalse) {
-        Match.PlayAgain = kFalse;
+    const bool skip = match_.SkipNext != kFalse;
+    if (skip) match_.SkipNext = kFalse;
+    const int next = SeatAfter(seat, match_.Forward != kFalse, skip);
+    if (match_.PlayAgain != kFalse) {
+        match_.PlayAgain = kFalse;
         return seat;
     }
     return next;
 }
 
+void Game::SetTurn(int seat) {
+    match_.Turn = static_cast<std::int16_t>(seat);
+    Raise([&](GameEvents& o) { o.OnTurn(seat, match_.PendingDraw); });
+}
+
+void Game::AdvanceTurn() { SetTurn(NextTurn(match_.Turn)); }
+
 const std::string& Game::SetSuit(int suit) {
     if (suit >= 0 && suit <= 3) {
-        Match.Top.Suit = static_cast<std::int16_t>(suit);
-        Match.Top.SuitColor = SuitColorOf(suit);
+        match_.Top.Suit = static_cast<std::int16_t>(suit);
+        match_.Top.SuitColor = SuitColorOf(suit);
     }
     return SuitName(suit);
 }
 
 void Game::StartRound() {
-    MatchData& m = Match;
+    MatchData& m = match_;
     m.Player.LastPlayed = clock_();
     m.Player.InProgress = kTrue;
     BuildDeck(m.Deck);
@@ -135,7 +135,7 @@ void Game::StartRound() {
     m.PendingDraw = 0;
     m.SkipNext = kFalse;
     m.PlayAgain = kFalse;
-    DobonCalled = kFalse;
+    dobonCalled_ = false;
     // The top card, then five cards to the human and to each opponent in seat order, come off the
     // top of the fresh deck one by one (no draw can be refused here); the deck closes up once.
     m.Top = m.Deck.Cards(1);
@@ -149,32 +149,34 @@ void Game::StartRound() {
     RemoveFirstCards(m.Deck, dealt);
     m.Forward = kTrue;
     m.Turn = kHumanSeat;
-    if (events_) events_->OnDeal(m);
+    Raise([&](GameEvents& o) { o.OnDeal(m); });
 
     ShowRound(true);
+    // Every round begins with the human's turn.
+    Raise([&](GameEvents& o) { o.OnTurn(kHumanSeat, 0); });
 }
 
 void Game::ShowRound(bool newRound) {
-    const MatchData& m = Match;
-    view_.OpenTable();
-    view_.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
-    view_.SetSerifu(newRound ? LoadText(kTextRoundStart) : std::string());
-    if (newRound) view_.SetSysMsg(LoadText(kTextYourTurnFirst));
-    view_.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
-    view_.SetDeckCount(std::to_string(m.Deck.Size()));
+    const MatchData& m = match_;
+    TableView& view = OpenTable();
+    view.SetNames({m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name}, m.Player.Name);
+    view.SetSerifu(newRound ? LoadText(kTextRoundStart) : std::string());
+    if (newRound) view.SetSysMsg(LoadText(kTextYourTurnFirst));
+    view.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+    view.SetDeckCount(std::to_string(m.Deck.Size()));
     for (int seat = 0; seat < kOpponents; ++seat) {
-        view_.HideTurnMark(seat);
-        view_.ShowEnemyHand(seat, HandOf(m, seat));
-        view_.ShowFace(seat, OpponentAt(m, seat));
+        view.HideTurnMark(seat);
+        view.ShowEnemyHand(seat, HandOf(m, seat));
+        view.ShowFace(seat, OpponentAt(m, seat));
     }
-    view_.ShowPlayerHand(m.Player.Hand);
+    view.ShowPlayerHand(m.Player.Hand);
     if (newRound) {
-        view_.EnablePlayer(kTrue, ShownSlots(m.Player.Hand.Size()));
-        view_.EnableDobon(false);
+        view.EnablePlayer(true, ShownSlots(m.Player.Hand.Size()));
+        view.EnableDobon(false);
     }
-    view_.ShowTopCard(m.Top);
-    view_.ClearPreviousCard();
-    view_.ShowTable();
+    view.ShowTopCard(m.Top);
+    view.ClearPreviousCard();
+    windows_.ShowTable();
 }
 
 }  // namespace pelmora

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -72,12 +71,17 @@ std::int16_t AddSaturated(std::int16_t a, int b) {
 }
 
 void Game::ScoreRound(int loser, int winner) {
-    MatchData& m = Match;
+    MatchData& m = match_;
+    TableView& view = View();
     // A Dobon names two seats; anything else is a round ended by going out.
     const bool dobon = loser >= 0 && loser <= kHumanSeat && winner >= 0 && winner <= kHumanSeat;
 
     const std::array<std::string_view, 4> names{m.Enemies[0].Name, m.Enemies[1].Name, m.Enemies[2].Name,
                                                 m.Player.Name};
+    // The seat that went out is the one whose hand is empty before the 2 penalty.
+    int wentOut = -1;
+    for (int seat = 0; !dobon && seat <= kHumanSeat && wentOut < 0; ++seat)
+        if (HandOf(m, seat).Size() == 0) wentOut = seat;
 
     // The 2 penalty: two cards per 2 held, for every seat but the caller of a Dobon. The cards drawn
     // for it are not examined.
@@ -91,24 +95,27 @@ void Game::ScoreRound(int loser, int winner) {
             if (hand.Cards(k).Rank != kTwo) continue;
             anyTwo = true;
             dialogs_.Message(LoadText(kTextPenaltyDraw, {names[static_cast<std::size_t>(seat)]}), MessageIcon::None);
-            DrawCard(hand);
-            DrawCard(hand);
-            if (seat == kHumanSeat) view_.ShowPlayerHand(hand);
-            else view_.RevealEnemyHand(seat, hand);
+            DrawOne(seat);
+            DrawOne(seat);
+            if (seat == kHumanSeat) view.ShowPlayerHand(hand);
+            else view.RevealEnemyHand(seat, hand);
         }
-        if (anyTwo && events_) {
+        if (anyTwo && Observed()) {
             std::vector<Card> cards;
             for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
-            events_->OnPenaltyDraw(seat, cards);
+            Raise([&](GameEvents& o) { o.OnPenaltyDraw(seat, cards); });
         }
+        TellRefills();
     }
 
     // The sheet's texts are built only for a view that shows them.
-    const bool texts = view_.WantsTexts();
+    const bool texts = view.WantsTexts();
     ScoreSheetTexts sheet;
     std::array<int, 4> points{};
+    std::array<HandPoints, 4> hands;
     for (std::size_t seat = 0; seat < 4; ++seat) {
         const HandPoints counted = CountHand(HandOf(m, static_cast<int>(seat)));
+        hands[seat] = counted;
         if (texts) {
             sheet.Name[seat] = names[seat];
             sheet.Kihon[seat] = std::to_string(counted.base);
@@ -142,35 +149,47 @@ void Game::ScoreRound(int loser, int winner) {
     m.Player.TotalPoints = AddSaturated(m.Player.TotalPoints, points[3]);
     if (texts) sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
 
-    if (events_) {
+    if (Observed()) {
         // The hands are copied straight into place: a round's end is on the hot path of the simulator.
-        RoundScore score{loser, winner, {HandOf(m, 0), HandOf(m, 1), HandOf(m, 2), HandOf(m, 3)}};
-        for (std::size_t seat = 0; seat < 4; ++seat) score.points[seat] = static_cast<std::int16_t>(points[seat]);
+        RoundScore score{loser, winner, wentOut, {HandOf(m, 0), HandOf(m, 1), HandOf(m, 2), HandOf(m, 3)}};
+        for (std::size_t seat = 0; seat < 4; ++seat) {
+            score.points[seat] = static_cast<std::int16_t>(points[seat]);
+            score.base[seat] = static_cast<std::int16_t>(std::min(hands[seat].base, kMaxPoints));
+            score.multiplier[seat] = hands[seat].multiplier;
+        }
+        // The caller of a Dobon counts no base points (its sheet says 0).
+        if (dobon) score.base[static_cast<std::size_t>(winner)] = 0;
         score.totals = {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints,
                         m.Player.TotalPoints};
-        events_->OnScore(score);
+        Raise([&](GameEvents& o) { o.OnScore(score); });
+        // What each opponent says of its round on the score sheet.
+        for (int seat = 0; seat < kOpponents; ++seat) {
+            const int slot = ResultSlot(points[static_cast<std::size_t>(seat)]);
+            const std::string& line = OpponentAt(m, seat).Serifu[static_cast<std::size_t>(slot)];
+            Raise([&](GameEvents& o) { o.OnSpeech(seat, slot, line, sheet.Line[static_cast<std::size_t>(seat)]); });
+        }
     }
 
-    view_.EnableTable(false);
-    view_.ShowScoreSheet(sheet);
+    windows_.EnableTable(false);
+    windows_.ShowScoreSheet(sheet);
 }
 
 void Game::CloseScoreSheet() {
-    const MatchData& m = Match;
+    const MatchData& m = match_;
     int over = 0;
     for (const EnemyData& opponent : m.Enemies) over += opponent.TotalPoints > kMatchEndTotal ? 1 : 0;
     over += m.Player.TotalPoints > kMatchEndTotal ? 1 : 0;
     if (over == 0) {
-        view_.EnableTable(true);
+        windows_.EnableTable(true);
         StartRound();
-        view_.CloseScoreSheet();
+        windows_.CloseScoreSheet();
         return;
     }
     EndMatch();
 }
 
 void Game::EndMatch() {
-    MatchData& m = Match;
+    MatchData& m = match_;
     const std::array<int, 4> ranking = RankSeats(
         {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints, m.Player.TotalPoints});
     std::array<std::string, 4> names;
@@ -183,19 +202,25 @@ void Game::EndMatch() {
             names[place] = OpponentAt(m, seat).Name;
         }
     }
-    if (events_) events_->OnMatchEnd(ranking);
+    Raise([&](GameEvents& o) {
+        o.OnMatchEnd(MatchResult{ranking,
+                                 {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints,
+                                  m.Player.TotalPoints},
+                                 clock_()});
+    });
     dialogs_.Message(LoadText(kTextMatchEnd, {names[0], names[1], names[2], names[3]}), MessageIcon::None);
     ResetMatch();
-    view_.CloseTable();
-    view_.CloseScoreSheet();
+    windows_.CloseTable();
+    SetTable(nullptr);
+    windows_.CloseScoreSheet();
     // Closing the table here is no request to leave: a match started later in this run plays on.
-    QuitRequested = kFalse;
+    quitRequested_ = false;
     dialogs_.Message(LoadText(kTextBackToTitle), MessageIcon::None);
-    view_.ShowStartup();
+    windows_.ShowStartup();
 }
 
 void Game::ResetMatch() {
-    MatchData& m = Match;
+    MatchData& m = match_;
     m.Player.TotalPoints = 0;
     m.Player.InProgress = kFalse;
     m.Player.Hand = CardStack{};
@@ -205,18 +230,14 @@ void Game::ResetMatch() {
     // match, which therefore stays: a later Load resumes the last save rather than finding none.
     const Result<void> written = WritePlayer(folders_, m.Player);
     if (!written) Tell(written.error());
-    // The saved match is named after the player; a name that is no plain name never named a file.
-    if (written && IsPlainName(m.Player.Name)) {
-        std::error_code ec;
-        const std::filesystem::path saved = folders_.Games() / m.Player.Name;
-        // A saved match that cannot be deleted is harmless for the same reason.
-        if (std::filesystem::exists(saved, ec)) std::filesystem::remove(saved, ec);
-    }
+    // A saved match that cannot be deleted is harmless for the same reason.
+    if (written) DeleteGame(folders_, m.Player.Name);
     // Copied from a blank record rather than replaced by a new one: the texts keep their storage,
     // so seating the next match (the simulator plays thousands) allocates nothing.
     static const MatchData kBlank;
-    Match = kBlank;
-    DobonCalled = kFalse;
+    match_ = kBlank;
+    opponentFiles_ = {};
+    dobonCalled_ = false;
 }
 
 }  // namespace pelmora

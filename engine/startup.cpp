@@ -1,11 +1,10 @@
 // The start-up screen's operations: a new player, Load of a player file, the choice of opponents,
 // the beginning of a match and taking a new player back. The screen only shows the step each
 // result names; the rules of what a player starts with live here.
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "engine/game.h"
+#include "engine/game_events.h"
 #include "engine/texts.h"
 
 namespace pelmora {
@@ -25,20 +24,42 @@ PlayerData ForNewMatch(PlayerData player) {
 
 void Game::Tell(FileError error) { dialogs_.Message(LoadText(error.text), MessageIcon::Error); }
 
-Game::OpenOutcome Game::OpenPlayer(const std::string& name) {
+Game::StartupChoices Game::ListChoices() {
+    StartupChoices choices;
+    choices.opponentsFound = FolderExists(folders_.Enemy());
+    if (choices.opponentsFound) {
+        choices.opponents = ListFolderFiles(folders_.Enemy());
+    } else {
+        dialogs_.Message(LoadText(kTextNoEnemyFolder), MessageIcon::Error);
+    }
+    MakePlayerFolder(folders_);
+    choices.players = ListFolderFiles(folders_.Players());
+    return choices;
+}
+
+Game::OpenOutcome Game::OpenPlayer(const std::optional<std::string>& name) {
+    if (!name) {
+        dialogs_.Message(LoadText(kTextChoosePlayer), MessageIcon::None);
+        return OpenOutcome::Failed;
+    }
     createdPlayer_.reset();
-    Result<PlayerData> player = ReadPlayer(folders_, name);
+    Result<PlayerData> player = ReadPlayer(folders_, *name);
     if (!player) {
         Tell(player.error());
         dialogs_.Message(LoadText(kTextFileBroken), MessageIcon::Error);
         return OpenOutcome::Failed;
     }
+    // A player is its file's name: a copied or renamed file plays, saves and resumes under its own
+    // name and never reaches the files of the player whose name it holds inside. The name inside is
+    // the file's name again at the file's next write.
+    player->Name = *name;
 
     if (player->InProgress == kTrue) {
-        // The saved match is found by the name inside the player file, not by the file's own name.
-        Result<MatchData> saved = ReadGame(folders_, player->Name);
+        Result<MatchData> saved = ReadGame(folders_, *name);
         if (saved) {
-            Match = std::move(*saved);
+            // A saved match copied from another player's holds that player's name too.
+            saved->Player.Name = *name;
+            LoadMatch(*saved);
             return OpenOutcome::Resumed;
         }
         // The player file says a match is in progress but the saved match is missing or damaged
@@ -47,8 +68,9 @@ Game::OpenOutcome Game::OpenPlayer(const std::string& name) {
         Tell(saved.error());
     }
 
-    Match = MatchData{};
-    Match.Player = ForNewMatch(std::move(*player));
+    MatchData fresh;
+    fresh.Player = ForNewMatch(std::move(*player));
+    LoadMatch(fresh);
     return OpenOutcome::ChooseOpponents;
 }
 
@@ -62,7 +84,7 @@ bool Game::NewPlayer(const std::string& name) {
         Tell(created.error());
         return false;
     }
-    Match.Player = std::move(*created);
+    match_.Player = std::move(*created);
     createdPlayer_ = name;
     return true;
 }
@@ -80,7 +102,8 @@ bool Game::ChooseOpponents(const std::vector<std::string>& files) {
             dialogs_.EndProcess();
             return false;
         }
-        Match.Enemies[seat] = std::move(*opponent);
+        match_.Enemies[seat] = std::move(*opponent);
+        opponentFiles_[seat] = files[seat];
     }
     return true;
 }
@@ -88,16 +111,14 @@ bool Game::ChooseOpponents(const std::vector<std::string>& files) {
 void Game::BeginMatch() {
     // The new player's file now belongs to a match: "No!" of a later visit never deletes it.
     createdPlayer_.reset();
-    view_.CloseStartup();
+    windows_.CloseStartup();
+    Raise([&](GameEvents& o) { o.OnMatchBegin(MatchStart{false, &match_, opponentFiles_, clock_()}); });
     StartRound();
 }
 
 void Game::CancelNewPlayer() {
     // Only a file that NewPlayer created is taken back, and only once.
-    if (createdPlayer_ && IsPlainName(*createdPlayer_)) {
-        std::error_code ec;
-        std::filesystem::remove(folders_.Players() / *createdPlayer_, ec);
-    }
+    if (createdPlayer_) DeletePlayer(folders_, *createdPlayer_);
     createdPlayer_.reset();
 }
 

@@ -1,6 +1,8 @@
-// Everything the engine shows or switches on the table, the score sheet and the start-up screen.
-// The Qt table window implements it for the game; a recording fake implements it for tests and the
-// simulator. Each display operation is given what it shows, taken from the match record.
+// What the engine shows: TableView draws on the open table (the Qt table window implements it);
+// Windows opens and closes the windows (the table, the score sheet, the start-up screen), which the
+// game's window flow implements and which hands the Game the table it opens. A recording fake
+// implements both for tests, a do-nothing table for the simulator. Each display operation is given
+// what it shows, taken from the match record.
 #pragma once
 
 #include <algorithm>
@@ -56,9 +58,8 @@ public:
     virtual void ShowTurnMark(int seat, bool drawPending) = 0;
     virtual void HideTurnMark(int seat) = 0;
     virtual void SetSysMsg(std::string_view text) = 0;
-    // on = -1 enables, 0 disables "カード" and the card buttons of slots 0..handCount-1; any other
-    // value does nothing.
-    virtual void EnablePlayer(std::int16_t on, int handCount) = 0;
+    // Enables or disables "カード" and the card buttons of slots 0..handCount-1.
+    virtual void EnablePlayer(bool on, int handCount) = 0;
     // A pending draw on the human's turn: enables the human's card buttons of these hand slots
     // (1-based; TwoSlots decides them), none when the list is empty. Disables nothing.
     virtual void EnableTwos(const std::vector<int>& handSlots) = 0;
@@ -75,9 +76,16 @@ public:
     virtual void ShowSuitChoice(bool shown) = 0;                         // fraColor
     // The previous-card display shows no card: button-face colour, empty caption.
     virtual void ClearPreviousCard() = 0;
+};
 
-    // --- Windows.
-    virtual void OpenTable() = 0;                 // load the table window if it is not open
+// The window flow: opening and closing the game's windows.
+class Windows {
+public:
+    virtual ~Windows() = default;
+
+    // Loads the table window if it is not open; returns it, as the table the Game draws on until
+    // it closes the table (CloseTable, CloseTableAndQuit).
+    virtual TableView& OpenTable() = 0;
     virtual void ShowTable() = 0;
     virtual void EnableTable(bool on) = 0;
     // Closing a table window during a pause: hidden, its state kept until the save.

@@ -48,6 +48,7 @@ enum TextId : int {
 
     // The start-up screen.
     kTextNoEnemyFolder = 1201,  // the folder enemy is missing: no match can begin
+    kTextNoEnemyHelp = 1205,    // the start-up screen's explanation in that case
     kTextEnterName = 1202,      // the name entry is empty
     kTextChoosePlayer = 1203,   // Load with no player file chosen
     kTextFileBroken = 1204,     // Load of a player file that cannot be read

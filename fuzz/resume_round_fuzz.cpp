@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!match) return 0;
     pelmora::SeededRandom random(size);
     pelmora::headless::HeadlessMatch h(random);
-    h.game.Match = std::move(*match);
-    h.bot.SetPersonality(h.game.Match.Enemies[0]);
+    h.game.LoadMatch(*match);
+    h.bot.SetPersonality(h.game.Match().Enemies[0]);
     // A round of real play takes a few hundred clicks at most; a damaged one may stall earlier.
     pelmora::headless::PlayResumedRound(h, 2000);
     return 0;

@@ -37,17 +37,6 @@ constexpr std::array<const char*, 3> kPlayerNames{"Bob", "たろう", "ﾀﾛｳ
 // How long the start-up after a kill may take before it counts as hung.
 constexpr int kStartupTimeoutMs = 30000;
 
-// Message boxes whose texts are kept, to tell which failure a start-up met.
-class RecordingDialogs final : public Dialogs {
-public:
-    void Message(const std::string& text, MessageIcon) override { texts.push_back(text); }
-    bool Confirm(const std::string&) override { return true; }
-    void EndProcess() override { ++endProcessCalls; }
-    bool Showed(int text) const { return std::find(texts.begin(), texts.end(), LoadText(text)) != texts.end(); }
-    std::vector<std::string> texts;
-    int endProcessCalls = 0;
-};
-
 EnemyData Opponent(std::size_t seat) {
     EnemyData e;
     e.Name = kOpponentFiles[seat];
@@ -118,21 +107,24 @@ KillTrialResult StartAsTheUser(const Stage& stage, bool finished) {
     // The start-up screen's own operations, on a game whose message boxes are kept.
     SeededRandom random(7);
     HeadlessTable table;
-    RecordingDialogs dialogs;
+    RecordingDialogs dialogs;  // kept, to tell which failure the start-up met
+    dialogs.unscriptedAnswer = true;  // the user answers any question with OK
     BotPause pause;
     Game game(table, dialogs, random, pause, folders, [] { return kHeadlessDate; });
+    game.SetTable(&table);
     const Game::OpenOutcome opened = game.OpenPlayer(stage.name);
     // Load goes on to a new match after text 906, but with the writes in their order no kill may
     // lose a saved match that the player file points to.
-    if (dialogs.Showed(kTextNoGameData)) return Verdict(KillOutcome::SaveMissing, "text 906");
+    if (dialogs.ShownText(kTextNoGameData)) return Verdict(KillOutcome::SaveMissing, "text 906");
     const bool atEnd = stage.scene == KillScene::MatchEnd;
 
     switch (opened) {
         case Game::OpenOutcome::Failed:
-            return Verdict(KillOutcome::LockOut, dialogs.texts.empty() ? "Load refused" : dialogs.texts.front());
+            return Verdict(KillOutcome::LockOut,
+                           dialogs.messages.empty() ? "Load refused" : dialogs.messages.front().text);
         case Game::OpenOutcome::Resumed:
-            if (!atEnd && stage.latest && game.Match == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
-            if (stage.earlier && game.Match == *stage.earlier) {
+            if (!atEnd && stage.latest && game.Match() == *stage.latest) return Verdict(KillOutcome::ResumedLatest);
+            if (stage.earlier && game.Match() == *stage.earlier) {
                 if (finished)
                     return Verdict(KillOutcome::WorkLost, atEnd ? "a finished match end resumed the ended match"
                                                                 : "a finished close resumed the save before it");
@@ -147,15 +139,15 @@ KillTrialResult StartAsTheUser(const Stage& stage, bool finished) {
     // A match end writes the new placings before anything else: a new match always has them.
     const std::array<std::int16_t, 4> expected = atEnd ? stage.placingsAfter : stage.placingsBefore;
     const auto placingsLost = [&](const char* when) {
-        return Verdict(KillOutcome::PlacingsLost, std::string(when) + " " + PlacingsText(game.Match.Player.Placings) +
+        return Verdict(KillOutcome::PlacingsLost, std::string(when) + " " + PlacingsText(game.Match().Player.Placings) +
                                                       ", expected " + PlacingsText(expected));
     };
-    if (game.Match.Player.Placings != expected) return placingsLost("offered");
+    if (game.Match().Player.Placings != expected) return placingsLost("offered");
     // "決定" with three opponents and "Ok!": the new match starts with the placings and no points.
     if (!game.ChooseOpponents({kOpponentFiles[0], kOpponentFiles[1], kOpponentFiles[2]}))
         return Verdict(KillOutcome::LockOut, "the opponents cannot be read");
     game.BeginMatch();
-    const PlayerData& player = game.Match.Player;
+    const PlayerData& player = game.Match().Player;
     if (player.Placings != expected) return placingsLost("started with");
     if (player.TotalPoints != 0 || player.InProgress != kTrue || player.Hand.Size() != 5)
         return Verdict(KillOutcome::LockOut, "the new match did not start cleanly");
@@ -265,7 +257,6 @@ bool CloseHere(HeadlessMatch& h) {
     h.game.RequestClose();
     const bool closed = h.table.quit;
     h.table.quit = false;
-    h.game.QuitRequested = kFalse;
     return closed;
 }
 
@@ -357,14 +348,16 @@ std::optional<Stage> PrepareOnce(const fs::path& root, const KillTrial& trial, s
     random = std::make_unique<SeededRandom>(rng());
     h = std::make_unique<HeadlessMatch>(*random, stage.folders);
     SeatMatch(*h, opponents, opponents[rng() % 3]);
-    h->game.Match.Player = *created;
+    MatchData seated = h->game.Match();
+    seated.Player = *created;
+    h->game.LoadMatch(seated, {kOpponentFiles[0], kOpponentFiles[1], kOpponentFiles[2]});
     h->game.StartRound();
     if (!Advance(*h, 1 + static_cast<int>(rng() % 30))) {
         *why = "the match ended before its first close";
         return std::nullopt;
     }
     if (trial.scene != KillScene::FirstClose) {
-        stage.earlier = h->game.Match;
+        stage.earlier = h->game.Match();
         if (!CloseHere(*h)) {
             *why = "the earlier close failed";
             return std::nullopt;
@@ -383,14 +376,15 @@ std::optional<Stage> PrepareOnce(const fs::path& root, const KillTrial& trial, s
             *why = "no round ended";
             return std::nullopt;
         }
-        MatchData& m = h->game.Match;
+        MatchData m = h->game.Match();
         m.Enemies[rng() % 3].TotalPoints = static_cast<std::int16_t>(kMatchEndTotal + 1 + rng() % 100);
+        h->game.LoadMatch(m);
         const std::array<int, 4> ranking = RankSeats(
             {m.Enemies[0].TotalPoints, m.Enemies[1].TotalPoints, m.Enemies[2].TotalPoints, m.Player.TotalPoints});
         const auto place = static_cast<std::size_t>(std::find(ranking.begin(), ranking.end(), kHumanSeat) - ranking.begin());
         stage.placingsAfter[place] = AddSaturated(stage.placingsAfter[place], 1);
     } else {
-        stage.latest = h->game.Match;
+        stage.latest = h->game.Match();
     }
     return stage;
 }

@@ -56,21 +56,26 @@ DataFolders NoDataFolders() { return DataFolders::None(); }
 
 HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
     : game(table, dialogs, random, pause, std::move(folders), [] { return kHeadlessDate; }), bot(game, table.Sight()) {
+    game.SetTable(&table);
     pause.Attach(&bot);
 }
 
-void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human) {
-    MatchData& m = h.game.Match;
+void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human,
+               const std::array<std::string, 3>& opponentFiles) {
+    // Seated in a record the table keeps, then swapped in: the texts of both keep their storage
+    // from match to match.
+    MatchData& m = h.seating;
     for (std::size_t seat = 0; seat < opponents.size(); ++seat) m.Enemies[seat] = opponents[seat];
-    static const PlayerData kBlank;  // copied, so that the texts keep their storage
+    static const PlayerData kBlank;
     m.Player = kBlank;
     m.Player.Name = human.Name;
+    h.game.LoadMatch(std::move(m), opponentFiles);
     h.bot.SetPersonality(human);
 }
 
 DriveResult PlayMatch(HeadlessMatch& h, long maxActions) {
     ResetTable(h.table);
-    h.game.StartRound();
+    h.game.BeginMatch();
     return Drive(h, maxActions, true, [&] { return h.table.startupShown; });
 }
 

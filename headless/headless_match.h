@@ -35,13 +35,17 @@ public:
     BotPause pause;
     Game game;
     HumanSeatBot bot;
+    // Where SeatMatch seats a match before it is loaded.
+    MatchData seating;
     // A driver returns at its next step once this is set (an observer has found a fault).
     bool stopRequested = false;
 };
 
-// Seats a new match: copies of the three opponent records at seats 0..2, a new player named after
-// `human` (no points, no placings) at seat 3, and the bot with the steering values of `human`.
-void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human);
+// Seats a new match: copies of the three opponent records at seats 0..2 (read from `opponentFiles`
+// where known), a new player named after `human` (no points, no placings) at seat 3, and the bot
+// with the steering values of `human`.
+void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human,
+               const std::array<std::string, 3>& opponentFiles = {});
 
 enum class Outcome {
     MatchEnded,   // the table is back at the start-up screen
@@ -61,12 +65,12 @@ struct DriveResult {
 // More clicks than any match of real play needs: a match that goes on past it is stalled.
 inline constexpr long kMaxActions = 200000;
 
-// Plays the seated match from its first deal: StartRound, the bot's clicks on the human's turns
+// Plays the seated match from its first deal: BeginMatch, the bot's clicks on the human's turns
 // (the opponents move inside them), "閉じる" on the score sheet after every round, until the
 // match ends and the table returns to the start-up screen.
 DriveResult PlayMatch(HeadlessMatch& h, long maxActions = kMaxActions);
 
-// Continues the saved match that has been read into h.game.Match: ResumeRound, then the bot's
+// Continues the saved match that has been loaded into h.game: ResumeRound, then the bot's
 // clicks until the round is scored. The bot keeps the steering values it was given.
 DriveResult PlayResumedRound(HeadlessMatch& h, long maxActions = kMaxActions);
 

@@ -1,23 +1,28 @@
 // A table without a window: the TableView, Dialogs and Pause that let whole matches run with no
-// screen, for the simulator, its benchmark and the fuzz targets.
+// screen, for the simulator, its benchmark and the fuzz targets; and the message boxes that keep
+// what they were told, for the close-kill driver and the tests.
 //
 // The table draws nothing. It keeps only what a driver has to ask: whether "ドボン" is enabled,
 // whether the suit choice or the score sheet is up, whether the start-up screen has come back (the
 // match has ended) and whether the match was saved and closed.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/dialogs.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
+#include "engine/texts.h"
 #include "headless/human_seat_bot.h"
 
 namespace pelmora::headless {
 
-class HeadlessTable final : public TableView {
+class HeadlessTable final : public TableView, public Windows {
 public:
     bool WantsTexts() const override { return false; }
     void ShowPlayerHand(const CardStack&) override {}
@@ -28,7 +33,7 @@ public:
     void ShowTurnMark(int, bool) override {}
     void HideTurnMark(int) override {}
     void SetSysMsg(std::string_view) override {}
-    void EnablePlayer(std::int16_t, int) override {}
+    void EnablePlayer(bool, int) override {}
     void EnableTwos(const std::vector<int>&) override {}
     void ShowFace(int, const EnemyData&) override {}
     void SetSerifu(std::string_view) override {}
@@ -38,7 +43,7 @@ public:
     void EnableDobon(bool on) override { dobonEnabled = on; }
     void ShowSuitChoice(bool shown) override { suitChoiceShown = shown; }
     void ClearPreviousCard() override {}
-    void OpenTable() override {}
+    TableView& OpenTable() override { return *this; }
     void ShowTable() override {}
     void EnableTable(bool) override {}
     void HideTableForQuit() override {}
@@ -66,6 +71,62 @@ public:
     bool Confirm(const std::string&) override { return true; }
     void EndProcess() override { ++endProcessCalls; }
     int endProcessCalls = 0;
+};
+
+// A message box the game showed: its text and its icon.
+struct ShownMessage {
+    std::string text;
+    MessageIcon icon;
+};
+
+// Message boxes that nobody sees but that keep, in order, every text with its icon and every
+// question; each question is answered from `answers`, then with `unscriptedAnswer` (Cancel unless
+// set). The end of the process is only counted, and returns. The close-kill driver reads from it
+// which failure a start-up met; the tests read what the game told the user.
+class RecordingDialogs final : public Dialogs {
+public:
+    void Message(const std::string& text, MessageIcon icon) override {
+        messages.push_back({text, icon});
+        if (onMessage) onMessage(text);
+    }
+    bool Confirm(const std::string& text) override {
+        questions.push_back(text);
+        if (answers.empty()) return unscriptedAnswer;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void EndProcess() override {
+        if (endProcessCalls++ == 0) messagesBeforeEnd = static_cast<int>(messages.size());
+    }
+
+    // The texts of the boxes shown, in order.
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        texts.reserve(messages.size());
+        for (const ShownMessage& m : messages) texts.push_back(m.text);
+        return texts;
+    }
+    // Whether a box showed `text` with `icon`.
+    bool Shown(const std::string& text, MessageIcon icon) const {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ShownMessage& m) { return m.text == text && m.icon == icon; });
+    }
+    // Whether a box showed the text of `number` in the table of texts, with any icon.
+    bool ShownText(int number) const {
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const ShownMessage& m) { return m.text == LoadText(number); });
+    }
+
+    std::vector<ShownMessage> messages;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    bool unscriptedAnswer = false;
+    int endProcessCalls = 0;
+    // How many messages had been shown when EndProcess was first called; -1 before.
+    int messagesBeforeEnd = -1;
+    // Runs inside Message() after the message is kept: a user action while a box is open.
+    std::function<void(const std::string&)> onMessage;
 };
 
 // The pause after an opponent's turn returns at once, after letting the bot at the human's seat

@@ -19,7 +19,7 @@ void HumanSeatBot::SetPersonality(const EnemyData& record) {
 }
 
 bool HumanSeatBot::Act() {
-    MatchData& m = game_.Match;
+    const MatchData& m = game_.Match();
     if (*sight_.suitChoiceShown) {
         game_.PlayerChooseSuit(PickSuit(m.Player.Hand, game_.Rng()));
         return true;
@@ -54,7 +54,7 @@ bool HumanSeatBot::Act() {
 
 void HumanSeatBot::InPause() {
     if (!*sight_.dobonEnabled) return;
-    if (!game_.CanDobon(game_.Match.Player.Hand)) {
+    if (!game_.CanDobon(game_.Match().Player.Hand)) {
         if (Fumble(fumbles_.falseDobonPercent)) game_.PlayerDobon();
         return;
     }

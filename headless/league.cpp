@@ -30,7 +30,7 @@ public:
         ++made_[static_cast<std::size_t>(score.winner)];
         ++suffered_[static_cast<std::size_t>(score.loser)];
     }
-    void OnMatchEnd(const std::array<int, 4>& ranking) override { ranking_ = ranking; }
+    void OnMatchEnd(const MatchResult& result) override { ranking_ = result.ranking; }
 
     const std::optional<std::array<int, 4>>& Ranking() const { return ranking_; }
     const std::array<long long, 4>& Made() const { return made_; }
@@ -57,7 +57,7 @@ class alignas(64) LeagueWorker {
 public:
     LeagueWorker(const std::vector<EnemyData>& entrants, std::uint64_t seed)
         : entrants_(entrants), seed_(seed), table_(random_), schedule_(entrants.size(), seed) {
-        table_.game.SetEvents(&observer_);
+        table_.game.AddObserver(&observer_);
     }
 
     MatchOutcome Play(long long index) {
@@ -312,7 +312,7 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
         // as a stamp that no longer matches.
         std::string error;
         const std::optional<FileStamp> stamp = StampOf(path, &error);
-        std::optional<EnemyData> record = stamp ? ReadEnemyFile(path, &error) : std::nullopt;
+        std::optional<EnemyData> record = stamp ? ReadEnemyFileWithoutCards(path, &error) : std::nullopt;
         if (!record) {
             out.unreadable.push_back(name + ": " + WithoutPath(error, path));
             out.unreadableFiles.push_back(std::move(name));

@@ -125,7 +125,7 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path, std::string*
 // The opponent files of a folder, for a league.
 struct LeagueFolder {
     std::vector<std::string> files;       // the readable files' names, in name order
-    std::vector<EnemyData> records;       // their records, in the same order
+    std::vector<EnemyData> records;       // their records (hands empty: no mark interned), in the same order
     std::vector<FileStamp> stamps;        // their stamps, in the same order
     std::vector<std::string> unreadable;  // one line each: the file's name and why it was left out
     std::vector<std::string> unreadableFiles;   // the names of those files alone

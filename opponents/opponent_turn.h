@@ -11,10 +11,10 @@ namespace pelmora {
 
 class Game;
 
-// Plays the whole turn of opponent `seat` (0..2), which is the seat whose turn it is. Enables
-// "ドボン" when it has put a card on the table; sets game.DobonCalled and game.DobonBy when another
-// opponent calls Dobon on that card. May leave the opponent with no cards. A seat outside 0..2 does
-// nothing.
+// Plays the whole turn of opponent `seat` (0..2), which is the seat whose turn it is, through the
+// Game's moves. Enables "ドボン" when it has put a card on the table; a Dobon call by another
+// opponent on that card ends the turn and waits for the round flow (Game::DobonCalled). May leave
+// the opponent with no cards. A seat outside 0..2 does nothing.
 void EnemyTurn(Game& game, int seat);
 
 }  // namespace pelmora

@@ -9,8 +9,10 @@
 //
 // The interned texts are never freed, so their room is bounded: once kLongMarkBudget bytes are
 // interned, a further new long text is refused (TryMake gives nothing, the constructor throws
-// MarkTableFull), and a reader turns that into an error about the file. A process that reads the
-// game's own files never gets near it; a fuzzer that feeds it endless new texts is stopped there.
+// MarkTableFull), and a reader turns that into an error that names the file and the field. A
+// process that reads the game's own files never gets near it; a fuzzer that feeds it endless new
+// texts is stopped there. Reads that have no use for the cards (a list's summary, the league's scan
+// of a folder) intern nothing at all (storage/record_codec.h).
 #pragma once
 
 #include <bit>
@@ -31,8 +33,11 @@ inline constexpr std::size_t kLongMarkBudget = std::size_t{64} << 20;
 
 // Thrown by CardMark's constructors when a new long text would pass kLongMarkBudget.
 struct MarkTableFull : std::length_error {
-    MarkTableFull() : std::length_error("too many different long card marks in one process") {}
+    MarkTableFull()
+        : std::length_error("this process keeps no more new long card marks: 64 MiB of them, read from other "
+                            "files, are kept already") {}
 };
+static_assert(kLongMarkBudget == std::size_t{64} << 20, "MarkTableFull names the budget");
 
 class CardMark {
 public:

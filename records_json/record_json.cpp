@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 #include <vector>
 
+#include "storage/record_binary.h"
 #include "storage/record_fields.h"
 
 namespace pelmora {
@@ -164,62 +166,265 @@ std::optional<R> RecordFromJson(const Json& json, std::string* error) {
     return record_fields::ReadRecord<R, JsonError>(reader, error);
 }
 
-// A container whose elements are all numbers, or an object whose values are all scalars (a card),
-// fits on one line.
-bool FitsOnOneLine(const Json& json) {
-    for (const auto& element : json) {
-        if (element.is_structured()) return false;
-        if (json.is_array() && element.is_string()) return false;
+// JSON text of a string: '"', '\\' and the control characters escaped as the JSON library escapes
+// them, and DEL as a \u escape too, which the library leaves raw and a terminal would act on. (The
+// C1 controls, which a terminal would act on as well, are no characters of code page 932, so no
+// text read from a record holds them.) Every byte of text is at most six bytes of JSON.
+void AppendQuoted(std::string& out, std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto escape = [&](unsigned char c) {
+        out += "\\u00";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    };
+    out.reserve(out.size() + utf8.size() + 2);
+    out += '"';
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7F) {
+                    escape(c);
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
     }
-    return true;
+    out += '"';
 }
 
-// Indented JSON with one card or one array of numbers per line.
-void Print(const Json& json, int depth, std::string& out) {
-    if (!json.is_structured() || json.empty()) {
-        out += json.dump();
-        return;
+// Thrown by a JsonTextWriter whose sink refuses the text (a failed write).
+struct SinkFailed {};
+
+// Writes a record's JSON form as text, in pieces, as the walk goes: indented by two blanks, keys in
+// field order, and a container whose elements are all numbers, or a record whose fields are all
+// scalars (a card), on one line. Whether a container fits on one line is known only when one of its
+// elements is a container, or a text in an array; until then its elements are held back, which is
+// never more than a card's fields. Without a sink it writes nothing and only checks the values.
+class JsonTextWriter : public FieldPath {
+public:
+    using Sink = std::function<bool(std::string_view)>;
+    explicit JsonTextWriter(const Sink* sink) : sink_(sink) {}
+
+    void BeginRecord() { Open(true); }
+    void EndRecord() { Close(); }
+    void BeginArray(std::size_t) { Open(false); }
+    void EndArray() { Close(); }
+    void BeginField(const char* name) {
+        FieldPath::BeginField(name);
+        key_ = name;
     }
-    const bool object = json.is_object();
-    const bool flat = FitsOnOneLine(json);
-    const std::string inner(static_cast<std::size_t>(2 * (depth + 1)), ' ');
-    out += object ? '{' : '[';
-    bool first = true;
-    for (auto it = json.begin(); it != json.end(); ++it) {
-        if (!first) out += flat ? ", " : ",";
-        first = false;
-        if (!flat) out += '\n' + inner;
-        if (object) out += Json(it.key()).dump() + ": ";
-        Print(*it, depth + 1, out);
+
+    void Scalar(const std::int16_t& value) { Item(std::to_string(value), false); }
+    void Scalar(const std::int32_t& value) { Item(std::to_string(value), false); }
+    void Scalar(const double& value) {
+        if (!std::isfinite(value)) {
+            throw JsonError{Path() + ": " + (std::isnan(value) ? "NaN" : "an infinity") +
+                            " cannot be written as a JSON number"};
+        }
+        Item(sink_ ? Json(value).dump() : std::string(), false);
     }
-    if (!flat) out += '\n' + std::string(static_cast<std::size_t>(2 * depth), ' ');
-    out += object ? '}' : ']';
+    void Scalar(const std::string& text) {
+        std::string quoted;
+        if (sink_) AppendQuoted(quoted, text);
+        Item(std::move(quoted), true);
+    }
+
+    // Writes what is left, ending in a line break.
+    void Finish() {
+        Emit("\n");
+        Flush();
+    }
+
+private:
+    struct Frame {
+        bool object;
+        bool oneLine = true;  // no element has shown that the container spreads over lines
+        bool empty = true;
+        std::vector<std::string> held = {};  // the elements so far, while oneLine
+    };
+
+    // Text of an element: its key in a record, then its value.
+    std::string Element(std::string value) const {
+        if (!frames_.back().object) return value;
+        std::string element;
+        AppendQuoted(element, key_);
+        element += ": ";
+        return element + value;
+    }
+
+    // The next element of the innermost container starts on a line of its own.
+    void NewLine() {
+        Frame& frame = frames_.back();
+        Emit(frame.empty ? "\n" : ",\n");
+        Emit(std::string(2 * frames_.size(), ' '));
+        frame.empty = false;
+    }
+
+    // The innermost container spreads over lines: what it held goes out, each on its line.
+    void SpreadOut() {
+        Frame& frame = frames_.back();
+        if (!frame.oneLine) return;
+        frame.oneLine = false;
+        std::vector<std::string> held = std::move(frame.held);
+        for (std::string& element : held) {
+            NewLine();
+            Emit(element);
+        }
+    }
+
+    void Item(std::string value, bool text) {
+        if (!sink_) return;
+        Frame& frame = frames_.back();
+        if (frame.oneLine && !(text && !frame.object)) {
+            frame.held.push_back(Element(std::move(value)));
+            return;
+        }
+        SpreadOut();
+        NewLine();
+        Emit(Element(std::move(value)));
+    }
+
+    void Open(bool object) {
+        if (!sink_) return;
+        if (!frames_.empty()) {
+            // A container inside a container spreads its parent over lines.
+            SpreadOut();
+            NewLine();
+            if (frames_.back().object) {
+                std::string key;
+                AppendQuoted(key, key_);
+                Emit(key + ": ");
+            }
+        }
+        Emit(object ? "{" : "[");
+        frames_.push_back(Frame{object});
+    }
+
+    void Close() {
+        if (!sink_) return;
+        Frame& frame = frames_.back();
+        const char close = frame.object ? '}' : ']';
+        if (frame.oneLine) {
+            for (std::size_t k = 0; k < frame.held.size(); ++k) {
+                if (k > 0) Emit(", ");
+                Emit(frame.held[k]);
+            }
+            Emit(std::string(1, close));
+            frames_.pop_back();
+            return;
+        }
+        frames_.pop_back();
+        Emit("\n" + std::string(2 * frames_.size(), ' ') + close);
+    }
+
+    void Emit(std::string_view text) {
+        if (!sink_) return;
+        buffer_ += text;
+        if (buffer_.size() >= kFlushBytes) Flush();
+    }
+    void Flush() {
+        if (!buffer_.empty() && !(*sink_)(buffer_)) throw SinkFailed{};
+        buffer_.clear();
+    }
+
+    static constexpr std::size_t kFlushBytes = std::size_t{1} << 20;
+    const Sink* sink_;
+    std::vector<Frame> frames_;
+    std::string key_;
+    std::string buffer_;
+};
+
+// How many JSON values (records, arrays and scalars) and keys a record of the kind has: a record's
+// JSON has exactly these, so a text with more is refused before it is all parsed.
+struct CountingVisitor : FieldPath {
+    std::size_t count = 0;
+    void BeginRecord() { ++count; }
+    void BeginArray(std::size_t) { ++count; }
+    void BeginField(const char* name) {
+        FieldPath::BeginField(name);
+        ++count;
+    }
+    template <class T>
+    void Scalar(const T&) {
+        ++count;
+    }
+};
+
+template <class R>
+std::size_t JsonParts() {
+    static const std::size_t parts = [] {
+        CountingVisitor counter;
+        const R record{};
+        record_fields::WalkRecord(counter, record);
+        return counter.count;
+    }();
+    return parts;
+}
+
+std::size_t JsonParts(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Player: return JsonParts<PlayerData>();
+        case RecordKind::Enemy: return JsonParts<EnemyData>();
+        case RecordKind::Match: return JsonParts<MatchData>();
+    }
+    return 0;
+}
+
+// Reads a record of kind R with `in` and writes it with `out`, field by field, keeping only its
+// numbers (record_fields::Transcoder); then refuses a record that RecordDamage refuses. Returns the
+// reason of a refusal, or nothing.
+template <class R, class In, class Out>
+std::optional<std::string> Transcode(In& in, Out& out) {
+    R record;
+    record_fields::Transcoder<In, Out> transcoder(in, out);
+    try {
+        record_fields::WalkRecord(transcoder, record);
+    } catch (const JsonError& e) {
+        return e.message;
+    } catch (const record_binary::CodecError& e) {
+        return e.message;
+    }
+    if (std::string damage = RecordDamage(record); !damage.empty()) return damage;
+    return std::nullopt;
 }
 
 template <class R>
-std::optional<std::string> BytesToJsonText(std::span<const std::uint8_t> bytes,
-                                           std::optional<R> (*decode)(std::span<const std::uint8_t>, std::string*),
-                                           std::string* error) {
-    const auto record = decode(bytes, error);
-    if (!record) return std::nullopt;
-    const auto json = ToJson(*record, error);
-    if (!json) return std::nullopt;
-    std::string text;
-    try {
-        Print(*json, 0, text);
-    } catch (const Json::exception& e) {
-        if (error) *error = e.what();
+std::optional<std::string> BytesToJsonText(std::span<const std::uint8_t> bytes, const JsonTextWriter::Sink* sink) {
+    record_binary::BinaryReader reader(bytes, false);
+    JsonTextWriter writer(sink);
+    std::optional<std::string> refusal = Transcode<R>(reader, writer);
+    if (!refusal) writer.Finish();
+    return refusal;
+}
+
+std::optional<std::string> BytesToJsonText(RecordKind kind, std::span<const std::uint8_t> bytes,
+                                           const JsonTextWriter::Sink* sink) {
+    switch (kind) {
+        case RecordKind::Player: return BytesToJsonText<PlayerData>(bytes, sink);
+        case RecordKind::Enemy: return BytesToJsonText<EnemyData>(bytes, sink);
+        case RecordKind::Match: return BytesToJsonText<MatchData>(bytes, sink);
+    }
+    return std::string("no such kind of record");
+}
+
+template <class R>
+std::optional<Bytes> JsonToBytes(const Json& json, std::string* error) {
+    Bytes bytes;
+    JsonReader reader(json);
+    record_binary::BinaryWriter writer(bytes);
+    if (std::optional<std::string> refusal = Transcode<R>(reader, writer)) {
+        if (error) *error = std::move(*refusal);
         return std::nullopt;
     }
-    return text + '\n';
-}
-
-template <class R>
-std::optional<Bytes> JsonTextToBytes(const Json& json, std::optional<R> (*fromJson)(const Json&, std::string*),
-                                     std::optional<Bytes> (*encode)(const R&, std::string*), std::string* error) {
-    const auto record = fromJson(json, error);
-    if (!record) return std::nullopt;
-    return encode(*record, error);
+    return bytes;
 }
 
 }  // namespace
@@ -245,11 +450,21 @@ std::optional<MatchData> MatchFromJson(const Json& json, std::string* error) {
     return RecordFromJson<MatchData>(json, error);
 }
 
-std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+namespace {
+
+// Thrown by the parser's callback when the text holds more values than `limit`.
+struct TooManyValues {};
+
+// ParseJson, refusing a text of more than `limit` values and keys as soon as it has read them.
+std::optional<Json> ParseJsonOfAtMost(std::string_view text, std::size_t limit, std::string* error) {
     // The keys seen in each open object, to refuse a key given twice (the parser would keep one).
     std::vector<std::set<std::string>> open;
     std::string repeated;
+    std::size_t values = 0;
     const Json::parser_callback_t watch = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event != Json::parse_event_t::object_end && event != Json::parse_event_t::array_end && ++values > limit) {
+            throw TooManyValues{};
+        }
         switch (event) {
             case Json::parse_event_t::object_start: open.emplace_back(); break;
             case Json::parse_event_t::object_end: open.pop_back(); break;
@@ -277,25 +492,62 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
         }
         if (error) *error = "JSON: " + message;
         return std::nullopt;
+    } catch (const TooManyValues&) {
+        if (error) *error = "JSON: more values than a record holds (" + std::to_string(limit) + ")";
+        return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    return ParseJsonOfAtMost(text, std::numeric_limits<std::size_t>::max(), error);
+}
+
+bool WriteRecordFileJson(RecordKind kind, std::span<const std::uint8_t> bytes,
+                         const std::function<bool(std::string_view)>& sink, std::string* error) {
+    // The whole record is read and checked first, writing nothing, so that a refused record leaves
+    // nothing written; then it is read again and written.
+    if (std::optional<std::string> refusal = BytesToJsonText(kind, bytes, nullptr)) {
+        if (error) *error = std::move(*refusal);
+        return false;
+    }
+    try {
+        if (std::optional<std::string> refusal = BytesToJsonText(kind, bytes, &sink)) {
+            if (error) *error = std::move(*refusal);
+            return false;
+        }
+    } catch (const SinkFailed&) {
+        if (error) error->clear();
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::string> RecordFileToJson(RecordKind kind, std::span<const std::uint8_t> bytes, std::string* error) {
-    switch (kind) {
-        case RecordKind::Player: return BytesToJsonText<PlayerData>(bytes, DecodePlayer, error);
-        case RecordKind::Enemy: return BytesToJsonText<EnemyData>(bytes, DecodeEnemy, error);
-        case RecordKind::Match: return BytesToJsonText<MatchData>(bytes, DecodeMatch, error);
-    }
-    return std::nullopt;
+    std::string text;
+    const auto append = [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    };
+    if (!WriteRecordFileJson(kind, bytes, append, error)) return std::nullopt;
+    return text;
 }
 
 std::optional<Bytes> JsonToRecordFile(RecordKind kind, std::string_view text, std::string* error) {
-    const auto json = ParseJson(text, error);
+    if (text.size() > kMaxRecordJsonBytes) {
+        if (error) {
+            *error = "JSON: " + std::to_string(text.size()) + " bytes, more than the JSON of any record (" +
+                     std::to_string(kMaxRecordJsonBytes) + " bytes)";
+        }
+        return std::nullopt;
+    }
+    const auto json = ParseJsonOfAtMost(text, 2 * JsonParts(kind), error);
     if (!json) return std::nullopt;
     switch (kind) {
-        case RecordKind::Player: return JsonTextToBytes<PlayerData>(*json, PlayerFromJson, EncodePlayer, error);
-        case RecordKind::Enemy: return JsonTextToBytes<EnemyData>(*json, EnemyFromJson, EncodeEnemy, error);
-        case RecordKind::Match: return JsonTextToBytes<MatchData>(*json, MatchFromJson, EncodeMatch, error);
+        case RecordKind::Player: return JsonToBytes<PlayerData>(*json, error);
+        case RecordKind::Enemy: return JsonToBytes<EnemyData>(*json, error);
+        case RecordKind::Match: return JsonToBytes<MatchData>(*json, error);
     }
     return std::nullopt;
 }

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,11 +43,28 @@ std::optional<MatchData> MatchFromJson(const Json& json, std::string* error = nu
 // Parses JSON text, refusing malformed text and repeated keys.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
-// A record file's bytes as JSON text (indented, ending in a newline).
+// The longest JSON text that RecordFileToJson writes, with room to spare: the longest record
+// (kMaxRecordBytes) has 699 texts of 65,535 bytes, and each byte of them is at most six bytes of
+// JSON (a control character as \u0001); the rest of its JSON, with its widest numbers, takes far
+// less than the MiB added. JsonToRecordFile takes any JSON up to this length.
+inline constexpr std::size_t kMaxRecordJsonBytes = 6 * kMatchStrings * kMaxTextBytes + (std::size_t{1} << 20);
+
+// A record file's bytes as JSON text: indented by two blanks, a card or an array of numbers on one
+// line, ending in a line break. In texts DEL is written as a \u escape like the other control
+// characters, so that the text holds nothing a terminal acts on.
 std::optional<std::string> RecordFileToJson(RecordKind kind, std::span<const std::uint8_t> bytes,
                                             std::string* error = nullptr);
 
-// JSON text as a record file's bytes.
+// Writes RecordFileToJson's text to `sink` in pieces, holding neither the record nor the text: at
+// most a few MiB besides the bytes. The bytes are read and checked whole before anything is
+// written, so a refused record writes nothing. Returns false when the record is refused (*error
+// says why) or when `sink` returns false for a piece (*error empty; nothing more is written).
+bool WriteRecordFileJson(RecordKind kind, std::span<const std::uint8_t> bytes,
+                         const std::function<bool(std::string_view)>& sink, std::string* error = nullptr);
+
+// JSON text as a record file's bytes. A text longer than kMaxRecordJsonBytes, or with more values
+// than a record of the kind has, is refused before it is parsed whole; the record itself is never
+// held in memory, only the parsed text and the bytes.
 std::optional<Bytes> JsonToRecordFile(RecordKind kind, std::string_view text, std::string* error = nullptr);
 
 }  // namespace pelmora

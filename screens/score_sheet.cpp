@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -50,11 +51,13 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Picture11->setGeometry(TwipsRect(2070, 1575, 825, 375));
     Command5 = new QPushButton(QStringLiteral("閉じる"), Picture11);
     Command5->setObjectName(QStringLiteral("Command5"));
-    // Covered by the round table until the scroll has gone by: neither the focus nor a key may
-    // reach it before (it is off while covered, which no one can see).
+    // Covered by the round table at first: it is off while covered, which no one can see, and comes
+    // on as soon as the scroll has uncovered it. The focus, and with it the keys, reach it only
+    // once the scroll is over.
     Command5->setFocusPolicy(Qt::NoFocus);
     Command5->setEnabled(false);
     Command5->setAutoDefault(true);  // Return presses the focused button as Space does
+    Command5->installEventFilter(this);
     Picture11->Place(Command5, -15, 0, 780, 315);
     connect(Command5, &QPushButton::clicked, this, [this] {
         if (onClose_) onClose_();
@@ -87,6 +90,7 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
     Command1->setObjectName(QStringLiteral("Command1"));
     Picture1->Place(Command1, -15, -30, 840, 285);
     Command1->setAutoDefault(true);
+    Command1->installEventFilter(this);
     Command1->setFocus();
 
     Timer1 = new QTimer(this);
@@ -118,7 +122,7 @@ void ScoreSheet::ScrollStep() {
         fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
         fraKonkai->hide();
         Timer1->stop();
-        // "閉じる" is uncovered now and takes over the keys from "通算", which went with the table.
+        // "閉じる" takes over the keys from "通算", which went with the table.
         Command5->setEnabled(true);
         Command5->setFocusPolicy(Qt::StrongFocus);
         Command5->setFocus();
@@ -126,6 +130,23 @@ void ScoreSheet::ScrollStep() {
     }
     konkaiTop_ -= kScrollStep;
     fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+    // A button in plain view takes clicks, several ticks before the scroll ends.
+    if (!Command5->isEnabled() && CloseUncovered()) Command5->setEnabled(true);
+}
+
+bool ScoreSheet::CloseUncovered() const {
+    QRect shown(Command5->mapTo(fraTensuu, QPoint(0, 0)), Command5->size());
+    for (const QWidget* box = Command5->parentWidget(); box != fraTensuu; box = box->parentWidget())
+        shown &= QRect(box->mapTo(fraTensuu, QPoint(0, 0)), box->size());
+    shown &= fraTensuu->rect();
+    return fraKonkai->isHidden() || !fraKonkai->geometry().intersects(shown);
+}
+
+bool ScoreSheet::eventFilter(QObject* watched, QEvent* event) {
+    // A held key acts once: Return held on "通算" would otherwise go on to press "閉じる" once it
+    // has the focus, and the next round's first card after it.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->isAutoRepeat()) return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void ScoreSheet::CloseByProgram() {

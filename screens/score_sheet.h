@@ -48,8 +48,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Drops the presses a held key repeats on the two buttons: a held key acts once.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the round table has slid off the part of "閉じる" that the sheet lets show.
+    bool CloseUncovered() const;
+
     std::function<void()> onClose_;
     int konkaiTop_ = 15;
     bool closingByProgram_ = false;

@@ -88,82 +88,26 @@ void Screens::ShowAbout() {
 void Screens::SetPause(TurnPause* pause) {
     pause_ = pause;
     if (!pause_) return;
-    if (table_) pause_->UseTimer(table_->timTurn);
+    if (table_) pause_->UseTimer(table_->TurnTimer());
     // A pause that returns because the application is quitting: the match is saved as if the
     // table window had been closed, instead of being lost with the process.
     pause_->onQuitting = [this] {
-        if (game_ && game_->OpponentsMoving() && game_->QuitRequested == kFalse) game_->RequestClose();
+        if (game_ && game_->OpponentsMoving() && !game_->QuitRequested()) game_->RequestClose();
     };
-}
-
-// --- Display operations: drawn on the table window while it is open.
-
-void Screens::ShowPlayerHand(const CardStack& hand) {
-    if (table_) table_->ShowPlayerHand(hand);
-}
-void Screens::ShowEnemyHand(int seat, const CardStack& hand) {
-    if (table_) table_->ShowEnemyHand(seat, hand);
-}
-void Screens::RevealEnemyHand(int seat, const CardStack& hand) {
-    if (table_) table_->RevealEnemyHand(seat, hand);
-}
-void Screens::ShowTopCard(const Card& top) {
-    if (table_) table_->ShowTopCard(top);
-}
-void Screens::KeepPreviousTop() {
-    if (table_) table_->KeepPreviousTop();
-}
-void Screens::ShowTurnMark(int seat, bool drawPending) {
-    if (table_) table_->ShowTurnMark(seat, drawPending);
-}
-void Screens::HideTurnMark(int seat) {
-    if (table_) table_->HideTurnMark(seat);
-}
-void Screens::SetSysMsg(std::string_view text) {
-    if (table_) table_->SetSysMsg(text);
-}
-void Screens::EnablePlayer(std::int16_t on, int handCount) {
-    if (table_) table_->EnablePlayer(on, handCount);
-}
-void Screens::EnableTwos(const std::vector<int>& handSlots) {
-    if (table_) table_->EnableTwos(handSlots);
-}
-void Screens::ShowFace(int box, const EnemyData& opponent) {
-    if (table_) table_->ShowFace(box, opponent);
-}
-void Screens::SetSerifu(std::string_view text) {
-    if (table_) table_->SetSerifu(text);
-}
-void Screens::SetHandTotal(std::string_view text) {
-    if (table_) table_->SetHandTotal(text);
-}
-void Screens::SetDeckCount(std::string_view text) {
-    if (table_) table_->SetDeckCount(text);
-}
-void Screens::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
-    if (table_) table_->SetNames(opponents, player);
-}
-void Screens::EnableDobon(bool on) {
-    if (table_) table_->EnableDobon(on);
-}
-void Screens::ShowSuitChoice(bool shown) {
-    if (table_) table_->ShowSuitChoice(shown);
-}
-void Screens::ClearPreviousCard() {
-    if (table_) table_->ClearPreviousCard();
 }
 
 // --- Windows.
 
-void Screens::OpenTable() {
-    if (table_ || !game_) return;
+TableView& Screens::OpenTable() {
+    if (table_) return *table_;
     table_ = new TableWindow(*game_, dialogs_, folders_, [this] { ShowAbout(); });
     widgets::PlaceOnScreen(table_, QPoint(Px(1995), Px(1935)));
     tableShown_ = false;
     // The turn speed lives as long as the window: a new window starts at its design interval.
     game_->SetTurnInterval(1000);
-    if (pause_) pause_->UseTimer(table_->timTurn);
+    if (pause_) pause_->UseTimer(table_->TurnTimer());
     hiddenForQuit_ = false;
+    return *table_;
 }
 
 void Screens::ShowTable() {

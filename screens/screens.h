@@ -1,6 +1,7 @@
-// The game's windows as the engine sees them: the table window, the score sheet, the start-up
-// window and the about panel, behind the one TableView the Game draws on. Windows are made when
-// they are opened and unloaded when they are closed, as the game's flow asks.
+// The game's window flow: the table window, the score sheet, the start-up window and the about
+// panel, opened and closed as the Game asks (Windows). The open table window is handed to the Game,
+// which draws on it directly. Windows are made when they are opened and unloaded when they are
+// closed.
 #pragma once
 
 #include <functional>
@@ -26,7 +27,7 @@ class StartupWindow;
 class TableWindow;
 class TurnPause;
 
-class Screens final : public QObject, public TableView {
+class Screens final : public QObject, public Windows {
 public:
     Screens(Dialogs& dialogs, DataFolders folders);
     ~Screens() override;
@@ -57,26 +58,8 @@ public:
     // Shows "遊び方", the rules of the game, modeless (F1 in any of the game's windows).
     void ShowRules();
 
-    // --- TableView.
-    void ShowPlayerHand(const CardStack& hand) override;
-    void ShowEnemyHand(int seat, const CardStack& hand) override;
-    void RevealEnemyHand(int seat, const CardStack& hand) override;
-    void ShowTopCard(const Card& top) override;
-    void KeepPreviousTop() override;
-    void ShowTurnMark(int seat, bool drawPending) override;
-    void HideTurnMark(int seat) override;
-    void SetSysMsg(std::string_view text) override;
-    void EnablePlayer(std::int16_t on, int handCount) override;
-    void EnableTwos(const std::vector<int>& handSlots) override;
-    void ShowFace(int box, const EnemyData& opponent) override;
-    void SetSerifu(std::string_view text) override;
-    void SetHandTotal(std::string_view text) override;
-    void SetDeckCount(std::string_view text) override;
-    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
-    void EnableDobon(bool on) override;
-    void ShowSuitChoice(bool shown) override;
-    void ClearPreviousCard() override;
-    void OpenTable() override;
+    // --- Windows.
+    TableView& OpenTable() override;
     void ShowTable() override;
     void EnableTable(bool on) override;
     void HideTableForQuit() override;

@@ -45,9 +45,10 @@ QListWidget* MakeFileList(QWidget* parent, const char* name, QRect place, bool s
 
 // Each entry shows its file name as text and keeps the name's bytes: a name that is not UTF-8 (one
 // copied from Windows in code page 932) would not survive the way back from its text.
-void Fill(QListWidget* list, const std::filesystem::path& folder) {
+void Fill(QListWidget* list, std::vector<std::string> names) {
     list->clear();
-    for (const std::string& name : ListFileNames(folder)) {
+    SortFileNames(names);
+    for (const std::string& name : names) {
         auto* item = new QListWidgetItem(widgets::FileNameText(name), list);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
@@ -64,17 +65,11 @@ void FocusWithoutEntry(QListWidget* list) {
 
 }  // namespace
 
-std::vector<std::string> ListFileNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
-    }
+void SortFileNames(std::vector<std::string>& names) {
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const int folded = widgets::FileNameText(a).compare(widgets::FileNameText(b), Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     });
-    return names;
 }
 
 StartupWindow::StartupWindow(Game& game, Dialogs& dialogs, DataFolders folders)
@@ -179,24 +174,17 @@ void StartupWindow::ArrangeFrames() {
 
 void StartupWindow::Load() {
     lblSetsumei->clear();
-    std::error_code ec;
-    if (std::filesystem::is_directory(folders_.Enemy(), ec)) {
-        Fill(FilEnemy, folders_.Enemy());
+    const Game::StartupChoices choices = game_.ListChoices();
+    Fill(FilEnemy, choices.opponents);
+    if (choices.opponentsFound) {
         strengths->Refresh();
     } else {
-        FilEnemy->clear();
-        dialogs_.Message(LoadText(kTextNoEnemyFolder), MessageIcon::Error);
-        lblSetsumei->setText(QStringLiteral("敵ファイルがみつからないのでゲームが開始できません。\r\n"
-                                            "終了して、enemyフォルダを確かめてください。"));
+        lblSetsumei->setText(FromUtf8(LoadText(kTextNoEnemyHelp)));
         lblSetsumei->resize(width(), lblSetsumei->height());
         FraStart->hide();
         ArrangeFrames();
     }
-    if (!std::filesystem::is_directory(folders_.Players(), ec)) {
-        // One level only: the data folder itself is made (or found missing) at start.
-        std::filesystem::create_directory(folders_.Players(), ec);
-    }
-    Fill(FilPlayer, folders_.Players());
+    Fill(FilPlayer, choices.players);
 }
 
 QString StartupWindow::DateTimeText(double oleDate) {
@@ -217,7 +205,7 @@ QString StartupWindow::DateTimeText(double oleDate) {
 
 QString StartupWindow::Summary(const DataFolders& folders, const std::string& fileName) {
     // No message box: an unreadable file is said in the summary's place.
-    const Result<PlayerData> read = ReadPlayer(folders, fileName);
+    const Result<PlayerData> read = ReadPlayerWithoutCards(folders, fileName);
     if (!read) return FromUtf8(LoadText(read.error().text));
     const PlayerData& player = *read;
     const QString lines[] = {
@@ -274,7 +262,7 @@ void StartupWindow::ShowSummary() {
 QString StartupWindow::OpponentText(const std::string& fileName) const {
     std::string error;
     const std::optional<EnemyData> record =
-        IsPlainName(fileName) ? ReadEnemyFile(folders_.Enemy() / fileName, &error) : std::nullopt;
+        IsPlainName(fileName) ? ReadEnemyFileWithoutCards(folders_.Enemy() / fileName, &error) : std::nullopt;
     if (!record) {
         return widgets::FileNameText(fileName) +
                QStringLiteral("\r\nこのファイルは読めません。敵ファイルではないか、壊れています。");
@@ -310,11 +298,9 @@ void StartupWindow::ShowOpponent() {
 
 void StartupWindow::LoadPlayer() {
     const QList<QListWidgetItem*> selected = FilPlayer->selectedItems();
-    if (selected.isEmpty()) {
-        dialogs_.Message(LoadText(kTextChoosePlayer), MessageIcon::None);
-        return;
-    }
-    switch (game_.OpenPlayer(FileNameOf(selected.front()))) {
+    std::optional<std::string> chosen;
+    if (!selected.isEmpty()) chosen = FileNameOf(selected.front());
+    switch (game_.OpenPlayer(chosen)) {
         case Game::OpenOutcome::Resumed: game_.ResumeRound(); return;
         case Game::OpenOutcome::ChooseOpponents:
             BringToFront(FraEnemy);

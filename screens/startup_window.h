@@ -100,8 +100,7 @@ private:
     bool closingByProgram_ = false;
 };
 
-// The names (bytes) of the regular files in a folder, sorted by name ignoring case; subfolders and
-// the temporary files of an unfinished save are not listed, other names starting with a dot are.
-std::vector<std::string> ListFileNames(const std::filesystem::path& folder);
+// Sorts file names (bytes) as the lists show them: by their text ignoring case, then by their bytes.
+void SortFileNames(std::vector<std::string>& names);
 
 }  // namespace pelmora::screens

@@ -219,10 +219,15 @@ void TableWindow::BuildTable() {
     connect(cmdDobon, &QPushButton::clicked, this, [this] { game_.PlayerDobon(); });
     cmdcard->setAutoDefault(true);
     cmdDobon->setAutoDefault(true);
-    // Their keys, shown in no caption: Alt+C draws, Alt+D calls Dobon, whenever the button is on.
+    cmdcard->installEventFilter(this);  // drops the presses of a held key
+    cmdDobon->installEventFilter(this);
+    // Their keys, shown in no caption: Alt+C draws, Alt+D calls Dobon, whenever the button is on;
+    // held down, each acts once.
     auto* drawKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_C), this);
+    drawKey->setAutoRepeat(false);
     connect(drawKey, &QShortcut::activated, this, [this] { Press(cmdcard); });
     auto* dobonKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), this);
+    dobonKey->setAutoRepeat(false);
     connect(dobonKey, &QShortcut::activated, this, [this] { Press(cmdDobon); });
 
     // The suit choice after a J, in front of the speech line it covers.
@@ -314,6 +319,11 @@ void TableWindow::keyPressEvent(QKeyEvent* event) {
         QMainWindow::keyPressEvent(event);
         return;
     }
+    // A held digit acts once: the presses the keyboard repeats would play card after card.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     const int digit = key - Qt::Key_0;
     if (fraColor->isVisible()) {
         // 1 spade, 2 club, 3 heart, 4 diamond: the order of the suit buttons.
@@ -328,6 +338,12 @@ void TableWindow::keyPressEvent(QKeyEvent* event) {
 bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
+    // A held key acts once. The keyboard repeats the press while the key is held, and a button
+    // clicks on every press of Return, so a held Return would go on playing the cards that the
+    // focus comes back to turn after turn; the repeats stop here, on the cards and the buttons,
+    // before the button or the window sees them. (Space clicks on its release, which is not
+    // repeated.)
+    if (keyEvent->isAutoRepeat()) return true;
     const int key = keyEvent->key();
     if ((key != Qt::Key_Left && key != Qt::Key_Right) || keyEvent->modifiers() != Qt::NoModifier)
         return QMainWindow::eventFilter(watched, event);
@@ -449,9 +465,7 @@ void TableWindow::HideTurnMark(int seat) {
 
 void TableWindow::SetSysMsg(std::string_view text) { lblSysmsg->setText(FromUtf8(text)); }
 
-void TableWindow::EnablePlayer(std::int16_t on, int handCount) {
-    if (on != kTrue && on != kFalse) return;
-    const bool enable = on == kTrue;
+void TableWindow::EnablePlayer(bool enable, int handCount) {
     cmdcard->setEnabled(enable);
     const int n = ShownSlots(handCount);
     for (int s = 0; s < n; ++s) Command4[static_cast<std::size_t>(s)]->setEnabled(enable);

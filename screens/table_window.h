@@ -4,8 +4,8 @@
 // Dobon buttons, the suit buttons after a J, and the menus for quitting, the speed and the about
 // panel.
 //
-// The display operations draw what they are given; the buttons call the engine's human
-// operations. Controls keep the names of the layout; arrays of like controls are indexed from 0,
+// The window is the table the engine draws on (TableView): the display operations draw what they
+// are given; the buttons call the engine's human operations. Controls keep the names of the layout; arrays of like controls are indexed from 0,
 // so a hand's card k is shown in slot k - 1.
 #pragma once
 
@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 
+#include "engine/table_view.h"
 #include "records/records.h"
 #include "storage/files.h"
 
@@ -40,41 +41,9 @@ static_assert(kSlots == pelmora::kHandLimit, "a hand shows one button per card i
 using SlotButtons = std::array<QPushButton*, kSlots>;
 using SlotBands = std::array<QWidget*, kSlots>;
 
-class TableWindow final : public QMainWindow {
-public:
-    // showAbout opens the about panel; the buttons and the close request go to the game.
-    TableWindow(Game& game, Dialogs& dialogs, DataFolders folders, std::function<void()> showAbout);
-    ~TableWindow() override;
-
-    // --- Display operations.
-    void ShowPlayerHand(const CardStack& hand);
-    void ShowEnemyHand(int seat, const CardStack& hand);
-    void RevealEnemyHand(int seat, const CardStack& hand);
-    void ShowTopCard(const Card& top);
-    void KeepPreviousTop();
-    void ShowTurnMark(int seat, bool drawPending);
-    void HideTurnMark(int seat);
-    void SetSysMsg(std::string_view text);
-    void EnablePlayer(std::int16_t on, int handCount);
-    void EnableTwos(const std::vector<int>& handSlots);
-    void ShowFace(int box, const EnemyData& opponent);
-
-    void SetSerifu(std::string_view text);
-    void SetHandTotal(std::string_view text);
-    void SetDeckCount(std::string_view text);
-    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player);
-    void EnableDobon(bool on);
-    void ShowSuitChoice(bool shown);
-    void ClearPreviousCard();
-
-    // The program itself closes the window (the match was saved or has ended): no close request.
-    void CloseByProgram();
-
-    // The card buttons and bands of seat 0..3.
-    const SlotButtons& Buttons(int seat) const;
-    const SlotBands& Bands(int seat) const;
-
-    // --- Controls, by their names in the layout.
+// The table window's controls, by their names in the layout. The window keeps them to itself; tests
+// read and press them through TableWindow::Controls().
+struct TableControls {
     QWidget* client = nullptr;  // the client area below the menu bar
     SlotButtons Command1{}, Command2{}, Command3{}, Command4{};
     SlotBands Picture1{}, Picture2{}, Picture3{}, Picture4{};
@@ -108,6 +77,44 @@ public:
     std::array<QAction*, 3> hayai{};
     QAction* mnuAbout = nullptr;
     QTimer* timTurn = nullptr;
+};
+
+class TableWindow final : public QMainWindow, public TableView, private TableControls {
+public:
+    // showAbout opens the about panel; the buttons and the close request go to the game.
+    TableWindow(Game& game, Dialogs& dialogs, DataFolders folders, std::function<void()> showAbout);
+    ~TableWindow() override;
+
+    // --- TableView: what the engine draws on the table.
+    void ShowPlayerHand(const CardStack& hand) override;
+    void ShowEnemyHand(int seat, const CardStack& hand) override;
+    void RevealEnemyHand(int seat, const CardStack& hand) override;
+    void ShowTopCard(const Card& top) override;
+    void KeepPreviousTop() override;
+    void ShowTurnMark(int seat, bool drawPending) override;
+    void HideTurnMark(int seat) override;
+    void SetSysMsg(std::string_view text) override;
+    void EnablePlayer(bool on, int handCount) override;
+    void EnableTwos(const std::vector<int>& handSlots) override;
+    void ShowFace(int box, const EnemyData& opponent) override;
+    void SetSerifu(std::string_view text) override;
+    void SetHandTotal(std::string_view text) override;
+    void SetDeckCount(std::string_view text) override;
+    void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
+    void EnableDobon(bool on) override;
+    void ShowSuitChoice(bool shown) override;
+    void ClearPreviousCard() override;
+
+    // The program itself closes the window (the match was saved or has ended): no close request.
+    void CloseByProgram();
+    // The timer that measures the pause after an opponent's turn.
+    QTimer* TurnTimer() const { return timTurn; }
+
+    // The controls, for tests.
+    const TableControls& Controls() const { return *this; }
+    // The card buttons and bands of seat 0..3.
+    const SlotButtons& Buttons(int seat) const;
+    const SlotBands& Bands(int seat) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -107,7 +107,11 @@ bool CreateFolderDurably(const fs::path& folder, std::string* error) {
     return true;
 }
 
-std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
+namespace {
+
+// Reads at most `limit` bytes of the regular file at `path`, and one more to tell whether there is
+// more.
+std::optional<Bytes> ReadUpTo(const fs::path& path, std::size_t limit, std::string* error) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) *error = Reason("cannot open", path, errno);
@@ -120,11 +124,16 @@ std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
         if (error) *error = "cannot read " + path.string() + ": not a regular file";
         return std::nullopt;
     }
-    Bytes bytes;
-    std::uint8_t chunk[65536];
-    while (bytes.size() < kMaxRecordFileBytes) {
-        const std::size_t want = std::min(sizeof chunk, kMaxRecordFileBytes - bytes.size());
-        const ssize_t got = ::read(fd, chunk, want);
+    // Room for the size the file has now and one byte more; a file that grows meanwhile (or one that
+    // tells no size) gets more room as it goes, up to limit + 1 bytes.
+    Bytes bytes(std::min(static_cast<std::size_t>(info.st_size), limit) + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) {
+            if (bytes.size() > limit) break;
+            bytes.resize(std::min(bytes.size() * 2, limit + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (got < 0) {
             if (errno == EINTR) continue;
             const int err = errno;
@@ -133,9 +142,34 @@ std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
             return std::nullopt;
         }
         if (got == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        have += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(have);
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<Bytes> ReadFileBytes(const fs::path& path, std::string* error) {
+    std::optional<Bytes> bytes = ReadUpTo(path, kMaxRecordFileBytes, error);
+    if (bytes && bytes->size() > kMaxRecordFileBytes) bytes->resize(kMaxRecordFileBytes);
+    return bytes;
+}
+
+std::optional<Bytes> ReadWholeFile(const fs::path& path, std::size_t limit, std::string* error) {
+    // A file known to be too long is not read at all.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) > limit) {
+        if (error) *error = "cannot read " + path.string() + ": " + std::to_string(info.st_size) + " bytes, more than " +
+                            std::to_string(limit);
+        return std::nullopt;
+    }
+    std::optional<Bytes> bytes = ReadUpTo(path, limit, error);
+    if (bytes && bytes->size() > limit) {  // it grew while it was read
+        if (error) *error = "cannot read " + path.string() + ": more than " + std::to_string(limit) + " bytes";
+        return std::nullopt;
+    }
     return bytes;
 }
 

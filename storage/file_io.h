@@ -39,13 +39,18 @@ int SyncFolder(const std::filesystem::path& folder);
 // folder is success. Returns false with *error set to a one-line reason.
 bool CreateFolderDurably(const std::filesystem::path& folder, std::string* error);
 
-// No record file is longer than this: 699 strings of at most 65,535 bytes each and the fixed fields
-// of a saved match. Reading stops here; what follows a record is ignored anyway.
+// No record file is longer than this (kMaxRecordBytes, 45,814,895 bytes, rounded up). Reading stops
+// here; what follows a record is ignored anyway.
 inline constexpr std::size_t kMaxRecordFileBytes = 48u << 20;
+static_assert(kMaxRecordFileBytes >= kMaxRecordBytes);
 
 // As ReadFileBytes (storage/files.h), with a one-line reason on failure. Only regular files are
 // read, and at most kMaxRecordFileBytes of them.
 std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path, std::string* error);
+
+// A whole regular file of at most `limit` bytes; a longer one is refused, unread, with a reason
+// that names the limit. For files that are read whole or not at all (a record's JSON).
+std::optional<Bytes> ReadWholeFile(const std::filesystem::path& path, std::size_t limit, std::string* error);
 
 // As WriteFileAtomically (storage/files.h), with a one-line reason on failure. The temporary file
 // lies in the target's folder and is removed on every failure. An existing target keeps its

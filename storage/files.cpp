@@ -47,15 +47,31 @@ namespace {
 // file name.
 bool NamesAFile(const DataFolders& folders, const std::string& name) { return !folders.IsNone() && IsPlainName(name); }
 
+// Why NamesAFile refuses.
+std::string NoFileReason(const DataFolders& folders, const std::string& name) {
+    if (folders.IsNone()) return "this game keeps no files";
+    return "\"" + name + "\" is no plain file name";
+}
+
+// The record of the file `name` in `folder`, or the failure with text `text` and the reason.
+template <class R>
+Result<R> ReadNamed(const DataFolders& folders, const fs::path& folder, const std::string& name,
+                    std::optional<R> (*decode)(std::span<const std::uint8_t>, std::string*), int text) {
+    if (!NamesAFile(folders, name)) return FileError{text, {}, NoFileReason(folders, name)};
+    std::string why;
+    std::optional<R> record = ReadRecord<R>(folder / name, decode, &why);
+    if (!record) return FileError{text, {}, std::move(why)};
+    return std::move(*record);
+}
+
 }  // namespace
 
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name) {
-    std::optional<PlayerData> player;
-    if (NamesAFile(folders, name)) {
-        player = ReadRecord<PlayerData>(folders.Players() / name, DecodePlayer, nullptr);
-    }
-    if (!player) return FileError{kTextCannotRead};
-    return std::move(*player);
+    return ReadNamed<PlayerData>(folders, folders.Players(), name, DecodePlayer, kTextCannotRead);
+}
+
+Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std::string& name) {
+    return ReadNamed<PlayerData>(folders, folders.Players(), name, DecodePlayerWithoutCards, kTextCannotRead);
 }
 
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
@@ -84,21 +100,11 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
 }
 
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
-    std::optional<EnemyData> enemy;
-    if (NamesAFile(folders, name)) {
-        enemy = ReadRecord<EnemyData>(folders.Enemy() / name, DecodeEnemy, nullptr);
-    }
-    if (!enemy) return FileError{kTextNoEnemy};
-    return std::move(*enemy);
+    return ReadNamed<EnemyData>(folders, folders.Enemy(), name, DecodeEnemy, kTextNoEnemy);
 }
 
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName) {
-    std::optional<MatchData> saved;
-    if (NamesAFile(folders, playerName)) {
-        saved = ReadRecord<MatchData>(folders.Games() / playerName, DecodeMatch, nullptr);
-    }
-    if (!saved) return FileError{kTextNoGameData};
-    return std::move(*saved);
+    return ReadNamed<MatchData>(folders, folders.Games(), playerName, DecodeMatch, kTextNoGameData);
 }
 
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
@@ -117,6 +123,54 @@ bool WriteEnemyFile(const fs::path& path, const EnemyData& enemy, std::string* e
 
 std::optional<EnemyData> ReadEnemyFile(const fs::path& path, std::string* error) {
     return ReadRecord<EnemyData>(path, DecodeEnemy, error);
+}
+
+std::optional<EnemyData> ReadEnemyFileWithoutCards(const fs::path& path, std::string* error) {
+    return ReadRecord<EnemyData>(path, DecodeEnemyWithoutCards, error);
+}
+
+}  // namespace pelmora
+
+namespace pelmora {
+
+namespace {
+
+bool DeleteEntry(const fs::path& folder, const std::string& name) {
+    if (!IsPlainName(name)) return true;
+    std::error_code ec;
+    fs::remove(folder / name, ec);
+    return !EntryExists(folder / name);
+}
+
+}  // namespace
+
+std::vector<std::string> ListFolderFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (IsListedFile(*it)) names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+bool FolderExists(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_directory(folder, ec);
+}
+
+bool MakePlayerFolder(const DataFolders& folders) {
+    if (folders.IsNone()) return false;
+    std::error_code ec;
+    if (!fs::is_directory(folders.Players(), ec)) fs::create_directory(folders.Players(), ec);
+    return fs::is_directory(folders.Players(), ec);
+}
+
+bool DeleteGame(const DataFolders& folders, const std::string& playerName) {
+    return folders.IsNone() || DeleteEntry(folders.Games(), playerName);
+}
+
+bool DeletePlayer(const DataFolders& folders, const std::string& name) {
+    return folders.IsNone() || DeleteEntry(folders.Players(), name);
 }
 
 }  // namespace pelmora

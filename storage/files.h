@@ -7,6 +7,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "records/records.h"
 #include "storage/record_codec.h"
@@ -52,8 +53,12 @@ std::optional<Bytes> ReadFileBytes(const std::filesystem::path& path);
 bool WriteFileAtomically(const std::filesystem::path& path, const Bytes& bytes);
 
 // The player file `name` in dobondata. Fails with text 902 when it cannot be opened, is damaged,
-// or the name is no plain name.
+// or the name is no plain name. A failed read names the file and why in the failure's reason.
 Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& name);
+
+// As ReadPlayer, for a look at the player that has no use for the hand (the start-up screen's
+// summary): the hand comes back empty and no card mark is interned (DecodePlayerWithoutCards).
+Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std::string& name);
 
 // Writes the player file named by player.Name (the folder is not created). Fails with text 901.
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
@@ -64,11 +69,12 @@ Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
 // held in code page 932, or the file cannot be written.
 Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now);
 
-// Reads the opponent file `name` in enemy. Fails with text 904, after which the program ends.
+// Reads the opponent file `name` in enemy. Fails with text 904, after which the program ends; the
+// failure's reason names the file and why.
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name);
 
 // Reads the saved match of the player `playerName` in GameData. Fails with text 906 when it cannot
-// be opened, is damaged, or the name is no plain name.
+// be opened, is damaged, or the name is no plain name; the failure's reason names the file and why.
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName);
 
 // Creates GameData if missing and writes the whole match record as the saved match, named by
@@ -79,7 +85,37 @@ Result<void> WriteGame(const DataFolders& folders, const MatchData& match);
 // one-line reason (naming the field whose text code page 932 cannot hold) and writes nothing.
 bool WriteEnemyFile(const std::filesystem::path& path, const EnemyData& enemy, std::string* error = nullptr);
 
-// Reads an opponent file at a full path (the editor's read). nullopt with *error set on failure.
+// Reads an opponent file at a full path (the editor's read). nullopt with *error set on failure,
+// a line that names the file.
 std::optional<EnemyData> ReadEnemyFile(const std::filesystem::path& path, std::string* error = nullptr);
+
+// As ReadEnemyFile, for a read that has no use for the opponent's hand (the league's scan of a
+// folder, the start-up screen's description of an opponent): the same files are refused, but the
+// hand comes back empty and no card mark is interned (DecodeEnemyWithoutCards). A league plays the
+// record as well as the whole one: every round deals the hands afresh.
+std::optional<EnemyData> ReadEnemyFileWithoutCards(const std::filesystem::path& path, std::string* error = nullptr);
+
+}  // namespace pelmora
+
+namespace pelmora {
+
+// The names of the files a data folder lists (IsListedFile), in no particular order; none when the
+// folder cannot be read.
+std::vector<std::string> ListFolderFiles(const std::filesystem::path& folder);
+
+// Whether the folder exists (a link to one counts).
+bool FolderExists(const std::filesystem::path& folder);
+
+// Makes the player folder dobondata when it is missing (one level only: the data folder itself is
+// made, or found missing, at start). Returns whether it exists afterwards.
+bool MakePlayerFolder(const DataFolders& folders);
+
+// Deletes the saved match of the player `playerName`, if there is one. A name that is no plain name
+// never named a file; a file that cannot be deleted is left. Returns whether no saved match of that
+// name is left.
+bool DeleteGame(const DataFolders& folders, const std::string& playerName);
+
+// Deletes the player file `name`, if there is one, as DeleteGame does.
+bool DeletePlayer(const DataFolders& folders, const std::string& name);
 
 }  // namespace pelmora

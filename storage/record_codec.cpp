@@ -4,110 +4,102 @@
 #include <limits>
 
 #include "storage/cp932.h"
-#include "storage/record_fields.h"
+#include "storage/record_binary.h"
 
 namespace pelmora {
+
+namespace record_binary {
+
+void BinaryWriter::Scalar(const double& value) { Put(std::bit_cast<std::uint64_t>(value), 8); }
+
+void BinaryWriter::Scalar(const std::string& text) {
+    const auto encoded = ToCp932(text);
+    if (!encoded) {
+        std::string message = Path() + ": text cannot be represented in code page 932";
+        const std::string why = Cp932Refusal(text);
+        if (!why.empty()) message += " (" + why + ")";
+        throw CodecError{message, Path(), kTextFieldNotCp932};
+    }
+    if (encoded->size() > kMaxTextBytes) {
+        throw CodecError{Path() + ": text is " + std::to_string(encoded->size()) + " bytes in code page 932, more than " +
+                             std::to_string(kMaxTextBytes),
+                         Path(), kTextFieldTooLong};
+    }
+    Put(encoded->size(), 2);
+    out_.insert(out_.end(), encoded->begin(), encoded->end());
+}
+
+void BinaryReader::Scalar(double& value) { value = std::bit_cast<double>(Take(8)); }
+
+void BinaryReader::Scalar(std::string& text) {
+    const auto length = static_cast<std::size_t>(Take(2));
+    if (length > Left()) {
+        throw CodecError{Path() + ": a text of " + std::to_string(length) + " bytes at offset " + std::to_string(at_) +
+                         " runs past the end of the record"};
+    }
+    const std::string_view encoded(reinterpret_cast<const char*>(bytes_.data() + at_), length);
+    auto decoded = FromCp932(encoded);
+    if (!decoded) {
+        throw CodecError{Path() + ": the text at offset " + std::to_string(at_) + " is no valid code page 932"};
+    }
+    text = std::move(*decoded);
+    at_ += length;
+}
+
+std::uint64_t BinaryReader::Take(std::size_t width) {
+    if (width > Left()) {
+        throw CodecError{Path() + ": the record ends early, at offset " + std::to_string(bytes_.size())};
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
+    at_ += width;
+    return value;
+}
+
+}  // namespace record_binary
+
 namespace {
 
-using record_fields::FieldPath;
-
-// Raised inside a walk and caught by the public functions, which turn it into their error result.
-struct CodecError {
-    std::string message;
-};
-
-// Appends the fields of a record to a byte vector.
-class Writer : public FieldPath {
-public:
-    explicit Writer(Bytes& out) : out_(out) {}
-
-    void Scalar(const std::int16_t& value) { Put(static_cast<std::uint16_t>(value), 2); }
-    void Scalar(const std::int32_t& value) { Put(static_cast<std::uint32_t>(value), 4); }
-    void Scalar(const double& value) { Put(std::bit_cast<std::uint64_t>(value), 8); }
-    void Scalar(const std::string& text) {
-        const auto encoded = ToCp932(text);
-        if (!encoded) {
-            std::string message = Path() + ": text cannot be represented in code page 932";
-            const std::string why = Cp932Refusal(text);
-            if (!why.empty()) message += " (" + why + ")";
-            throw CodecError{message};
-        }
-        if (encoded->size() > std::numeric_limits<std::uint16_t>::max()) {
-            throw CodecError{Path() + ": text is " + std::to_string(encoded->size()) +
-                             " bytes in code page 932, more than 65535"};
-        }
-        Put(encoded->size(), 2);
-        out_.insert(out_.end(), encoded->begin(), encoded->end());
-    }
-
-private:
-    // The low `width` bytes of `value`, least significant first.
-    void Put(std::uint64_t value, int width) {
-        for (int i = 0; i < width; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-    }
-    Bytes& out_;
-};
-
-// Reads the fields of a record from bytes, never past their end.
-class Reader : public FieldPath {
-public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    void Scalar(std::int16_t& value) { value = static_cast<std::int16_t>(Take(2)); }
-    void Scalar(std::int32_t& value) { value = static_cast<std::int32_t>(Take(4)); }
-    void Scalar(double& value) { value = std::bit_cast<double>(Take(8)); }
-    void Scalar(std::string& text) {
-        const auto length = static_cast<std::size_t>(Take(2));
-        if (length > Left()) {
-            throw CodecError{Path() + ": a text of " + std::to_string(length) + " bytes at offset " +
-                             std::to_string(at_) + " runs past the end of the record"};
-        }
-        const std::string_view encoded(reinterpret_cast<const char*>(bytes_.data() + at_), length);
-        auto decoded = FromCp932(encoded);
-        if (!decoded) {
-            throw CodecError{Path() + ": the text at offset " + std::to_string(at_) +
-                             " is no valid code page 932"};
-        }
-        text = std::move(*decoded);
-        at_ += length;
-    }
-
-private:
-    std::size_t Left() const { return bytes_.size() - at_; }
-
-    // The next `width` bytes as a little-endian value.
-    std::uint64_t Take(std::size_t width) {
-        if (width > Left()) {
-            throw CodecError{Path() + ": the record ends early, at offset " + std::to_string(bytes_.size())};
-        }
-        std::uint64_t value = 0;
-        for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{bytes_[at_ + i]} << (8 * i);
-        at_ += width;
-        return value;
-    }
-
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
-};
+using record_binary::BinaryReader;
+using record_binary::BinaryWriter;
+using record_binary::CodecError;
 
 template <class R>
-std::optional<Bytes> Encode(const R& record, std::string* error) {
+Result<Bytes> Encode(const R& record) {
     Bytes out;
     out.reserve(1024);
-    Writer writer(out);
+    BinaryWriter writer(out);
     try {
         record_fields::WalkRecord(writer, record);
     } catch (const CodecError& e) {
-        if (error) *error = e.message;
-        return std::nullopt;
+        return FileError{e.text, e.field, e.message};
     }
     return out;
 }
 
 template <class R>
+std::optional<Bytes> Encode(const R& record, std::string* error) {
+    Result<Bytes> bytes = Encode(record);
+    if (!bytes) {
+        if (error) *error = bytes.error().reason;
+        return std::nullopt;
+    }
+    return std::move(*bytes);
+}
+
+template <class R>
 std::optional<R> Decode(std::span<const std::uint8_t> bytes, std::string* error) {
-    Reader reader(bytes);
+    BinaryReader reader(bytes);
     return record_fields::ReadRecord<R, CodecError>(reader, error);
+}
+
+// A player's or an opponent's record with its hand left empty; the file is checked as a whole.
+template <class R>
+std::optional<R> DecodeWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    BinaryReader reader(bytes, false);
+    std::optional<R> record = record_fields::ReadRecord<R, CodecError>(reader, error);
+    if (record) record->Hand = CardStack{};
+    return record;
 }
 
 // A pile Count outside 0..52 would make the program index outside the pile's slots.
@@ -129,6 +121,8 @@ std::optional<Bytes> EncodePlayer(const PlayerData& player, std::string* error) 
 std::optional<Bytes> EncodeEnemy(const EnemyData& enemy, std::string* error) { return Encode(enemy, error); }
 std::optional<Bytes> EncodeMatch(const MatchData& match, std::string* error) { return Encode(match, error); }
 
+Result<Bytes> EncodeEnemyFile(const EnemyData& enemy) { return Encode(enemy); }
+
 std::optional<PlayerData> DecodePlayer(std::span<const std::uint8_t> bytes, std::string* error) {
     return Decode<PlayerData>(bytes, error);
 }
@@ -137,6 +131,13 @@ std::optional<EnemyData> DecodeEnemy(std::span<const std::uint8_t> bytes, std::s
 }
 std::optional<MatchData> DecodeMatch(std::span<const std::uint8_t> bytes, std::string* error) {
     return Decode<MatchData>(bytes, error);
+}
+
+std::optional<PlayerData> DecodePlayerWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    return DecodeWithoutCards<PlayerData>(bytes, error);
+}
+std::optional<EnemyData> DecodeEnemyWithoutCards(std::span<const std::uint8_t> bytes, std::string* error) {
+    return DecodeWithoutCards<EnemyData>(bytes, error);
 }
 
 std::string RecordDamage(const PlayerData& player) { return PileDamage("Hand.", player.Hand); }

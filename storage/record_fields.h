@@ -12,6 +12,7 @@
 //   BeginRecord() / EndRecord()
 //   BeginArray(size) / EndArray()
 //   BeginElement(position, index) / EndElement()   position 0.., index as the field numbers it
+// and a reading visitor may provide KeepsCardMarks() (see Walk).
 // FieldPath below implements the structural calls and keeps the path of the current field
 // ("Enemies[1].Serifu[4]") for messages; visitors that need nothing more derive from it.
 #pragma once
@@ -130,13 +131,18 @@ void Walk(V& v, T& value, int firstIndex) {
         v.Scalar(value);
     } else if constexpr (std::same_as<Plain, CardMark>) {
         // A card's mark is text to every visitor. Reading a new long mark when the process keeps
-        // no more of them throws MarkTableFull, which ReadRecord turns into an error.
+        // no more of them throws MarkTableFull, which ReadRecord turns into an error. A reading
+        // visitor whose KeepsCardMarks() is false reads and checks the text but keeps no mark, so
+        // that it interns nothing.
         if constexpr (std::is_const_v<T>) {
             const std::string text(value.View());
             v.Scalar(text);
         } else {
             std::string text;
             v.Scalar(text);
+            if constexpr (requires { v.KeepsCardMarks(); }) {
+                if (!v.KeepsCardMarks()) return;
+            }
             value = CardMark(text);
         }
     } else {
@@ -163,7 +169,7 @@ std::optional<R> ReadRecord(V& reader, std::string* error) {
         if (error) *error = e.message;
         return std::nullopt;
     } catch (const MarkTableFull& e) {
-        if (error) *error = e.what();
+        if (error) *error = reader.Path() + ": " + e.what();
         return std::nullopt;
     }
     if (std::string damage = RecordDamage(record); !damage.empty()) {
@@ -202,6 +208,64 @@ private:
     }
     std::string path_;
     std::vector<std::size_t> marks_;
+};
+
+// A visitor that reads each field with `in` and hands it at once to `out`: a record converted from
+// one form into another (the file's bytes, JSON) without the whole record in memory. It is walked
+// over a record of the kind (WalkRecord), which keeps the numbers, so that RecordDamage can judge
+// them afterwards, but no text: each is dropped once `out` has it, and no card mark is made.
+template <class In, class Out>
+class Transcoder {
+public:
+    Transcoder(In& in, Out& out) : in_(in), out_(out) {}
+
+    bool KeepsCardMarks() const { return false; }
+
+    void BeginRecord() {
+        in_.BeginRecord();
+        out_.BeginRecord();
+    }
+    void EndRecord() {
+        in_.EndRecord();
+        out_.EndRecord();
+    }
+    void BeginField(const char* name) {
+        in_.BeginField(name);
+        out_.BeginField(name);
+    }
+    void EndField() {
+        in_.EndField();
+        out_.EndField();
+    }
+    void BeginArray(std::size_t size) {
+        in_.BeginArray(size);
+        out_.BeginArray(size);
+    }
+    void EndArray() {
+        in_.EndArray();
+        out_.EndArray();
+    }
+    void BeginElement(std::size_t position, int index) {
+        in_.BeginElement(position, index);
+        out_.BeginElement(position, index);
+    }
+    void EndElement() {
+        in_.EndElement();
+        out_.EndElement();
+    }
+
+    template <class T>
+    void Scalar(T& value) {
+        in_.Scalar(value);
+        out_.Scalar(static_cast<const T&>(value));
+        if constexpr (std::same_as<T, std::string>) std::string().swap(value);
+    }
+
+    std::string Path() const { return in_.Path(); }
+
+private:
+    In& in_;
+    Out& out_;
 };
 
 }  // namespace pelmora::record_fields

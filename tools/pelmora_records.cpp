@@ -5,13 +5,17 @@
 //
 // KIND is player, enemy or match. On bad input the tool prints one line naming the problem on
 // standard error, exits with status 1 and leaves OUT_FILE as it was (it is replaced atomically).
-// A wrong command line prints the usage and exits with status 2.
+// A wrong command line prints the usage on standard error and exits with status 2; --help prints
+// it on standard output.
 //
 // decode then encode gives back the file's bytes, but for two things the JSON cannot carry: bytes
 // after the record (readers ignore them) are dropped, and a character that code page 932 holds
 // twice (NEC row 13, the NEC-selected IBM extensions) is written back in its standard code, as every
 // writer of these files writes it.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -29,24 +33,35 @@ constexpr const char* kUsage =
 
 int Fail(const std::string& message) { return pelmora::FailLine("pelmora-records", message); }
 
+// The JSON goes out in pieces as it is made, so that the tool never holds it: the JSON of the
+// longest record is about 263 MiB, its file 44 MiB.
 int Decode(pelmora::RecordKind kind, const char* file) {
     std::string error;
     const auto bytes = pelmora::ReadFileBytes(file, &error);
     if (!bytes) return Fail(error);
-    const auto text = pelmora::RecordFileToJson(kind, *bytes, &error);
-    if (!text) return Fail(std::string(file) + ": " + error);
-    std::cout << pelmora::PrintableJson(*text) << std::flush;
-    if (!std::cout) return Fail("cannot write the JSON to standard output");
+    const auto write = [](std::string_view piece) { return std::fwrite(piece.data(), 1, piece.size(), stdout) == piece.size(); };
+    if (!pelmora::WriteRecordFileJson(kind, *bytes, write, &error)) {
+        return Fail(error.empty() ? std::string("cannot write the JSON to standard output") : std::string(file) + ": " + error);
+    }
+    if (std::fflush(stdout) != 0) return Fail("cannot write the JSON to standard output");
     return 0;
 }
 
+// Takes JSON as long as the longest that decode writes (kMaxRecordJsonBytes); a longer file is
+// refused unread.
 int Encode(pelmora::RecordKind kind, const char* jsonFile, const char* outFile) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(jsonFile, ec); !ec && size > pelmora::kMaxRecordJsonBytes) {
+        return Fail(std::string(jsonFile) + ": " + std::to_string(size) + " bytes, more than the longest JSON of a record (" +
+                    std::to_string(pelmora::kMaxRecordJsonBytes) + " bytes)");
+    }
     std::string error;
-    const auto text = pelmora::ReadFileBytes(jsonFile, &error);
+    auto text = pelmora::ReadWholeFile(jsonFile, pelmora::kMaxRecordJsonBytes, &error);
     if (!text) return Fail(error);
     const std::string_view json(reinterpret_cast<const char*>(text->data()), text->size());
     const auto bytes = pelmora::JsonToRecordFile(kind, json, &error);
     if (!bytes) return Fail(std::string(jsonFile) + ": " + error);
+    text.reset();
     if (!pelmora::WriteFileAtomically(outFile, *bytes, &error)) return Fail(error);
     return 0;
 }
@@ -54,14 +69,29 @@ int Encode(pelmora::RecordKind kind, const char* jsonFile, const char* outFile) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string_view command = argc > 1 ? argv[1] : "";
-    const bool decode = command == "decode" && argc == 4;
-    const bool encode = command == "encode" && argc == 5;
-    if (!decode && !encode) {
+    CLI::App app;
+    app.set_help_flag("-h,--help");
+    std::string kindWord;
+    std::string file;
+    std::string out;
+    CLI::App* decode = app.add_subcommand("decode");
+    decode->add_option("KIND", kindWord)->required();
+    decode->add_option("FILE", file)->required();
+    CLI::App* encode = app.add_subcommand("encode");
+    encode->add_option("KIND", kindWord)->required();
+    encode->add_option("JSON_FILE", file)->required();
+    encode->add_option("OUT_FILE", out)->required();
+    app.require_subcommand(1);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << kUsage;
+        return 0;
+    } catch (const CLI::ParseError&) {
         std::cerr << kUsage;
         return 2;
     }
-    const auto kind = pelmora::ParseRecordKind(argv[2]);
-    if (!kind) return Fail(std::string("unknown kind \"") + argv[2] + "\": use player, enemy or match");
-    return decode ? Decode(*kind, argv[3]) : Encode(*kind, argv[3], argv[4]);
+    const auto kind = pelmora::ParseRecordKind(kindWord);
+    if (!kind) return Fail("unknown kind \"" + kindWord + "\": use player, enemy or match");
+    return decode->parsed() ? Decode(*kind, file.c_str()) : Encode(*kind, file.c_str(), out.c_str());
 }

@@ -29,6 +29,7 @@
 #include "records/records.h"
 #include "storage/files.h"
 #include "storage/record_codec.h"
+#include "support/editor_doubles.h"
 #include "support/fakes.h"
 #include "widgets/application.h"
 #include "widgets/twips.h"
@@ -36,52 +37,11 @@
 namespace fs = std::filesystem;
 using pelmora::EnemyData;
 using pelmora::MessageIcon;
+using tarvok::testing::DialogCall;
+using tarvok::testing::RecordingMessages;
+using tarvok::testing::ScriptedFileDialogs;
 
 namespace {
-
-struct DialogCall {
-    QString kind;  // "open" or "save"
-    QString title;
-    QString filter;
-    QString folder;
-    QString proposedName;
-};
-
-// Answers each dialog with the next scripted path; nullopt (or nothing scripted) is a cancel.
-class ScriptedFileDialogs final : public tarvok::FileDialogs {
-public:
-    std::optional<QString> Open(QWidget*, const QString& title, const QString& filter,
-                                const QString& folder) override {
-        calls.push_back({QStringLiteral("open"), title, filter, folder, QString()});
-        return Next();
-    }
-    std::optional<QString> Save(QWidget*, const QString& title, const QString& filter, const QString& folder,
-                                const QString& proposedName) override {
-        calls.push_back({QStringLiteral("save"), title, filter, folder, proposedName});
-        return Next();
-    }
-    std::deque<std::optional<QString>> answers;
-    std::vector<DialogCall> calls;
-
-private:
-    std::optional<QString> Next() {
-        if (answers.empty()) return std::nullopt;
-        std::optional<QString> answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
-
-struct ShownMessage {
-    QString text;
-    MessageIcon icon;
-};
-
-class RecordingMessages final : public tarvok::MessageBoxes {
-public:
-    void Show(QWidget*, const QString& text, MessageIcon icon) override { shown.push_back({text, icon}); }
-    std::vector<ShownMessage> shown;
-};
 
 QString Q(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -632,16 +592,19 @@ private slots:
     void textCodePage932CannotHoldIsRefused_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("field");  // how the message names the field
+        QTest::addColumn<QString>("field");  // the whole message
         const QString hangul = QStringLiteral("こんにちは안녕");
-        QTest::newRow("name") << "Text1[0]" << hangul << "名前";
-        QTest::newRow("description") << "Text1[1]" << hangul << "説明文";
-        QTest::newRow("speech Ace") << "Text2[0]" << hangul << "「Ace」";
-        QTest::newRow("speech Dobon") << "Text2[13]" << hangul << "「ドボン　注」";
-        QTest::newRow("speech 優勝") << "Text2[19]" << hangul << "「優勝」";
-        QTest::newRow("face file name") << "face" << QStringLiteral("안녕.bmp") << "顔写真";
+        const QString cannot = QStringLiteral("%1に Shift_JIS(CP932) で保存できない文字があります。\nファイルは作成されていません。");
+        QTest::newRow("name") << "Text1[0]" << hangul << cannot.arg("名前");
+        QTest::newRow("description") << "Text1[1]" << hangul << cannot.arg("説明文");
+        QTest::newRow("speech Ace") << "Text2[0]" << hangul << cannot.arg("せりふ「Ace」");
+        QTest::newRow("speech Dobon") << "Text2[13]" << hangul << cannot.arg("せりふ「ドボン　注」");
+        QTest::newRow("speech 優勝") << "Text2[19]" << hangul << cannot.arg("せりふ「優勝」");
+        QTest::newRow("face file name") << "face" << QStringLiteral("안녕.bmp") << cannot.arg("顔写真のファイル名");
         // 32768 kana take 65536 bytes, one more than a string of the file can hold.
-        QTest::newRow("speech too long") << "Text2[5]" << QString(32768, QChar(0x3042)) << "「10」";
+        QTest::newRow("speech too long")
+            << "Text2[5]" << QString(32768, QChar(0x3042))
+            << QStringLiteral("せりふ「10」が長すぎます。Shift_JIS(CP932) で 65535 バイトまでです。\nファイルは作成されていません。");
     }
     void textCodePage932CannotHoldIsRefused() {
         QFETCH(QString, control);
@@ -658,8 +621,7 @@ private slots:
         Compile(Enemy() / "refused");
         QCOMPARE(messages_.shown.size(), std::size_t{1});
         QCOMPARE(messages_.shown.front().icon, MessageIcon::Warning);
-        QVERIFY2(messages_.shown.front().text.contains(field), qPrintable(messages_.shown.front().text));
-        QVERIFY(messages_.shown.front().text.contains(QStringLiteral("CP932")));
+        QCOMPARE(messages_.shown.front().text, field);
         QCOMPARE(files_.calls.size(), dialogsBefore);  // refused before a file is chosen
         QCOMPARE(FilesIn(Enemy()), std::size_t{0});
     }

@@ -19,6 +19,7 @@
 #include "editor/editor_window.h"
 #include "editor/strength_strip.h"
 #include "storage/files.h"
+#include "support/editor_doubles.h"
 #include "support/fakes.h"
 #include "widgets/application.h"
 #include "widgets/text.h"
@@ -27,21 +28,6 @@ namespace fs = std::filesystem;
 using pelmora::EnemyData;
 
 namespace {
-
-// Answers every open dialog with the path it is given; saves are cancelled.
-class OneFileDialogs final : public tarvok::FileDialogs {
-public:
-    std::optional<QString> Open(QWidget*, const QString&, const QString&, const QString&) override { return path; }
-    std::optional<QString> Save(QWidget*, const QString&, const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> path;
-};
-
-class NoMessages final : public tarvok::MessageBoxes {
-public:
-    void Show(QWidget*, const QString&, pelmora::MessageIcon) override {}
-};
 
 // Bar indexes: AimHigh, Lookahead, Timidity, Carelessness.
 constexpr int kAimHigh = 0;
@@ -57,8 +43,8 @@ class StrengthStripTest : public QObject {
 
 private:
     std::unique_ptr<pelmora::testing::TempFolder> temp_;
-    OneFileDialogs files_;
-    NoMessages messages_;
+    tarvok::testing::ScriptedFileDialogs files_;
+    tarvok::testing::RecordingMessages messages_;
     std::unique_ptr<tarvok::EditorWindow> w_;
 
     fs::path Enemy() const { return temp_->path() / "enemy"; }
@@ -89,7 +75,8 @@ private slots:
     void init() {
         temp_ = std::make_unique<pelmora::testing::TempFolder>();
         fs::create_directory(Enemy());
-        files_.path.reset();
+        files_ = tarvok::testing::ScriptedFileDialogs();
+        messages_ = tarvok::testing::RecordingMessages();
     }
     void cleanup() {
         w_.reset();
@@ -162,7 +149,7 @@ private slots:
         WriteOpponents(4);
         NewWindow();
         Settled();
-        files_.path = pelmora::widgets::PathText(Enemy() / "敵0");
+        files_.answers.push_back(pelmora::widgets::PathText(Enemy() / "敵0"));
         w_->Command2->click();
         QCOMPARE(w_->Text1[0]->text(), QStringLiteral("敵0"));
         const QString text = Settled();
@@ -186,7 +173,7 @@ private slots:
         own.AimHigh = own.Lookahead = own.Timidity = own.Carelessness = static_cast<std::int16_t>(aimHigh);
         QVERIFY(pelmora::WriteEnemyFile(Enemy() / own.Name, own));
         NewWindow();
-        files_.path = pelmora::widgets::PathText(Enemy() / own.Name);
+        files_.answers.push_back(pelmora::widgets::PathText(Enemy() / own.Name));
         w_->Command2->click();
         QRegularExpressionMatch match = kResult.match(Settled());
         QVERIFY2(match.hasMatch(), qPrintable(w_->lblStrength->text()));

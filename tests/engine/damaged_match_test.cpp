@@ -43,15 +43,19 @@ TEST_P(DamagedMatchTest, PlaysOnWithoutLeavingItsTables) {
     bot.SetPersonality(human);
     bot.SetFumbles({.misplayPercent = 10, .falseDobonPercent = 2});
     pause.Attach(&bot);
-    SeatPlayers(game.Match);
-    for (EnemyData& e : game.Match.Enemies) e.Carelessness = 30;
+    MatchData seated;
+    SeatPlayers(seated);
+    for (EnemyData& e : seated.Enemies) e.Carelessness = 30;
+    game.LoadMatch(seated);
     game.StartRound();
-    game.Match.Turn = 1;
-    GetParam().apply(game.Match);
+    MatchData damaged = game.Match();
+    damaged.Turn = 1;
+    GetParam().apply(damaged);
+    game.LoadMatch(damaged);
 
     game.ResumeRound();
     for (int step = 0; step < 400 && !view.startupShown; ++step) {
-        const MatchData& m = game.Match;
+        const MatchData& m = game.Match();
         ASSERT_GE(m.Turn, 0);
         ASSERT_LE(m.Turn, 3);
         if (view.scoreSheetShown) {

@@ -41,7 +41,7 @@ public:
         lastScore = score;
         if (score.loser == 4) ++goneOut;
     }
-    void OnMatchEnd(const std::array<int, 4>&) override { ++matches; }
+    void OnMatchEnd(const MatchResult&) override { ++matches; }
     int refills = 0, humanCalls = 0, callsOnHuman = 0, callsOnOpponent = 0, penalties = 0, pendingTaken = 0;
     int rounds = 0, goneOut = 0, matches = 0;
     RoundScore lastScore;
@@ -61,7 +61,7 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
     BotPause pause;
     Game game(view, dialogs, random, pause, DataFolders(folder.path()));
     Tally tally;
-    game.SetEvents(&tally);
+    game.AddObserver(&tally);
     // The bot at the human's seat calls Dobon nine times in ten when its hand fits and fumbles now
     // and then, so that refused cards and penalty draws happen too.
     HumanSeatBot bot(game, {&view.dobonEnabled, &view.suitChoiceShown});
@@ -77,8 +77,8 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
     bool broken = false;
     int lastInterval = 0;
     auto check = [&] {
-        if (broken || game.Match.Player.Name.empty()) return;  // the match record has been emptied
-        const std::string fault = TableFault(game.Match);
+        if (broken || game.Match().Player.Name.empty()) return;  // the match record has been emptied
+        const std::string fault = TableFault(game.Match());
         if (!fault.empty()) {
             broken = true;
             ADD_FAILURE() << fault;
@@ -91,12 +91,14 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
     dialogs.onMessage = [&](const std::string&) { check(); };
 
     for (int match = 0; match < kMatches && !broken; ++match) {
-        SeatPlayers(game.Match);
-        for (EnemyData& e : game.Match.Enemies) {
+        MatchData seated;
+        SeatPlayers(seated);
+        for (EnemyData& e : seated.Enemies) {
             e.AimHigh = static_cast<std::int16_t>(personalities() % 101);
             e.Timidity = static_cast<std::int16_t>(personalities() % 101);
             e.Carelessness = static_cast<std::int16_t>(personalities() % 101);
         }
+        game.LoadMatch(seated);
         std::array<int, 4> sums{};
         game.StartRound();
         for (int step = 0; !view.startupShown && !broken; ++step) {
@@ -109,7 +111,7 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
                     EXPECT_EQ(points, tally.lastScore.points[seat]);
                     sums[seat] += points;
                 }
-                ASSERT_EQ(Totals(game.Match), sums);
+                ASSERT_EQ(Totals(game.Match()), sums);
                 EXPECT_FALSE(view.tableEnabled);
                 game.CloseScoreSheet();
             } else {
@@ -119,8 +121,8 @@ TEST(PlayoutTest, WholeMatchesKeepEveryCardAndAddUpTheirTotals) {
             dialogs.messages.clear();
         }
         view.startupShown = false;
-        EXPECT_EQ(game.Match, MatchData{});
-        EXPECT_EQ(game.QuitRequested, kFalse);
+        EXPECT_EQ(game.Match(), MatchData{});
+        EXPECT_FALSE(game.QuitRequested());
     }
 
     EXPECT_EQ(tally.matches, kMatches);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/game.h"
 #include "engine/texts.h"
@@ -22,18 +23,21 @@ using testing::Pile;
 class RoundFlowTest : public ::testing::Test {
 protected:
     // The human to move on `top`. Opponents hold hands of clubs and diamonds that add up to 40
-    // unless a test gives them others; the deck has ten cards.
-    void SetTable(const char* top, CardStack human) {
-        MatchData& m = rig.match();
-        m.Forward = kTrue;
-        m.Turn = kHumanSeat;
-        m.Top = C(top);
-        m.Player.Hand = std::move(human);
-        m.Enemies[0].Hand = Pile({"CK", "CQ", "C9", "C6", "C3"});
-        m.Enemies[1].Hand = Pile({"DK", "DQ", "D9", "D6", "D3"});
-        m.Enemies[2].Hand = Pile({"CJ", "DJ", "C7", "D7", "C4"});
-        m.Deck = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D4"});
-        m.Discard = Pile({"S2"});
+    // unless `edit` gives them others; the deck has ten cards. `edit` changes the table further
+    // before it is loaded.
+    void SetTable(const char* top, CardStack human, const std::function<void(MatchData&)>& edit = {}) {
+        rig.Set([&](MatchData& m) {
+            m.Forward = kTrue;
+            m.Turn = kHumanSeat;
+            m.Top = C(top);
+            m.Player.Hand = std::move(human);
+            m.Enemies[0].Hand = Pile({"CK", "CQ", "C9", "C6", "C3"});
+            m.Enemies[1].Hand = Pile({"DK", "DQ", "D9", "D6", "D3"});
+            m.Enemies[2].Hand = Pile({"CJ", "DJ", "C7", "D7", "C4"});
+            m.Deck = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D4"});
+            m.Discard = Pile({"S2"});
+            if (edit) edit(m);
+        });
     }
     MatchData Saved() {
         Result<MatchData> saved = ReadGame(rig.game.Folders(), "Taro");
@@ -95,8 +99,7 @@ TEST_F(RoundFlowTest, AnAceGivesTheHumanTheNextTurnAtOnce) {
 }
 
 TEST_F(RoundFlowTest, TheHumansTwoOnAPendingDrawPassesOnTwoCardsNotDouble) {
-    SetTable("C2", Pile({"H2", "S9"}));
-    rig.match().PendingDraw = 4;
+    SetTable("C2", Pile({"H2", "S9"}), [](MatchData& m) { m.PendingDraw = 4; });
     rig.game.PlayerPlay(1);
     // Opponent 0 holds no 2 and takes what is owed: the count starts its line.
     EXPECT_GE(rig.view.Find("ShowTurnMark 0 blue"), 0);
@@ -106,11 +109,12 @@ TEST_F(RoundFlowTest, TheHumansTwoOnAPendingDrawPassesOnTwoCardsNotDouble) {
 
 // Opponent 2 plays its 2; the human holds none, takes two cards and passes at once.
 TEST_F(RoundFlowTest, APendingDrawWithoutATwoIsTakenAndTheTurnPassesAtOnce) {
-    SetTable("S5", Pile({"H4", "D6"}));
-    MatchData& m = rig.match();
-    m.Enemies[2].Hand = Pile({"H9", "S2", "HK"});
-    m.Turn = 2;
+    SetTable("S5", Pile({"H4", "D6"}), [](MatchData& m) {
+        m.Enemies[2].Hand = Pile({"H9", "S2", "HK"});
+        m.Turn = 2;
+    });
     rig.game.RunTurns();
+    const MatchData& m = rig.match();
 
     EXPECT_EQ(m.Player.Hand, Pile({"H4", "D6", "H3", "H4"}));
     EXPECT_EQ(m.PendingDraw, 0);
@@ -120,22 +124,35 @@ TEST_F(RoundFlowTest, APendingDrawWithoutATwoIsTakenAndTheTurnPassesAtOnce) {
     const int nextOpponent = rig.view.Find("ShowTurnMark 0");
     ASSERT_GE(twos, 0);
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos)], "EnableTwos") << "no button enabled";
-    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer 0 2");
+    EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos - 1)], "EnablePlayer false 2");
     EXPECT_EQ(rig.view.calls[static_cast<std::size_t>(twos + 1)], "SetSysMsg ");
     EXPECT_LT(twos, shown);
     EXPECT_LT(shown, total);
     EXPECT_LT(total, nextOpponent) << "the hand total is shown before the next opponent moves";
-    EXPECT_EQ(Count("EnablePlayer -1"), 1) << "only the human's next real turn enables the cards";
+    EXPECT_EQ(Count("EnablePlayer true"), 1) << "only the human's next real turn enables the cards";
 }
 
+// A stale Dobon call is left waiting first: the human calls on opponent 2's 7 outside a pause,
+// opponent 2 then puts down its 2, and the human's turn comes with the draw pending.
 TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
-    SetTable("C2", Pile({"D5", "H2"}));
-    rig.match().PendingDraw = 2;
-    rig.game.DobonCalled = kTrue;
+    SetTable("H7", Pile({"D5", "H2"}), [](MatchData& m) {
+        m.Enemies[2].Hand = Pile({"C2", "CJ", "DJ", "C7", "D7", "C4"});
+        m.Turn = 2;
+    });
+    rig.game.PlayerDobon();
+    rig.game.PutCard(2, 1, Mover::kOpponent);
+    rig.game.PlayerPass();
+    ASSERT_TRUE(rig.game.DobonCalled());
+    ASSERT_EQ(rig.match().Top, C("C2"));
+    ASSERT_EQ(rig.match().PendingDraw, 2);
+    ASSERT_EQ(rig.match().Turn, kHumanSeat);
+    rig.view.calls.clear();
+    rig.dialogs.messages.clear();
+
     rig.game.ResumeRound();
 
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{"2を出してください。"});
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
     EXPECT_EQ(rig.match().Player.LastPlayed, rig.now);
     EXPECT_EQ(rig.match().Player.InProgress, kTrue);
     const std::vector<std::string> expected{
@@ -146,14 +163,13 @@ TEST_F(RoundFlowTest, AResumedMatchWithADrawPendingAndATwoHeldAsksForTheTwo) {
         "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
         "ShowPlayerHand D5 H2", "ShowTopCard C2", "ClearPreviousCard", "ShowTable",
         // The human's turn: only the 2s take clicks, "カード" stays off.
-        "SetHandTotal 7", "EnablePlayer 0 2", "EnableTwos 2", "EnableDobon false",
+        "SetHandTotal 7", "EnablePlayer false 2", "EnableTwos 2", "EnableDobon false",
         "SetSysMsg あなたの番です", "SetSerifu "};
     EXPECT_EQ(rig.view.calls, expected);
 }
 
 TEST_F(RoundFlowTest, AResumedMatchAtAnOpponentsTurnLetsTheOpponentsMoveFirst) {
-    SetTable("S3", Pile({"H4", "D6"}));
-    rig.match().Turn = 1;
+    SetTable("S3", Pile({"H4", "D6"}), [](MatchData& m) { m.Turn = 1; });
     rig.game.ResumeRound();
     const int show = rig.view.Find("ShowTable");
     const int firstMsg = rig.view.Find("SetSysMsg");
@@ -204,11 +220,12 @@ TEST_F(RoundFlowTest, DrawingWithTwentyCardsPassesTheTurnAllTheSame) {
 // Opponent 0 and opponent 2 both hold 8 when the human plays an 8; opponent 0 is never careless
 // enough, opponent 2 always calls.
 TEST_F(RoundFlowTest, OpponentsCallDobonOnTheHumansCardInSeatOrder) {
-    SetTable("S3", Pile({"S8", "H4"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S3", "C5"});
-    m.Enemies[2].Hand = Pile({"H8"});
-    m.Enemies[2].Carelessness = 0;
+    SetTable("S3", Pile({"S8", "H4"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S3", "C5"});
+        m.Enemies[2].Hand = Pile({"H8"});
+        m.Enemies[2].Carelessness = 0;
+    });
+    const MatchData& m = rig.match();
     std::vector<std::size_t> callsAtMessage;
     rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
 
@@ -229,9 +246,10 @@ TEST_F(RoundFlowTest, OpponentsCallDobonOnTheHumansCardInSeatOrder) {
 }
 
 TEST_F(RoundFlowTest, ADobonOnTheHumansLastCardWinsOverGoingOut) {
-    SetTable("S3", Pile({"S7"}));
-    rig.match().Enemies[1].Hand = Pile({"H7"});
-    rig.match().Enemies[1].Carelessness = 0;
+    SetTable("S3", Pile({"S7"}), [](MatchData& m) {
+        m.Enemies[1].Hand = Pile({"H7"});
+        m.Enemies[1].Carelessness = 0;
+    });
     rig.game.PlayerPlay(1);
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Bun:b13", "BunがTaroにドボン上がり!"}));
     EXPECT_EQ(rig.view.sheet.Dobon[3], "×3");
@@ -261,7 +279,7 @@ TEST_F(RoundFlowTest, AJAsksForASuitAndTheChosenSuitLiesOnTheTable) {
     EXPECT_TRUE(rig.view.suitChoiceShown);
     EXPECT_EQ(rig.view.sysMsg, "変えたい色を選んでください。");
     EXPECT_EQ(rig.view.calls.back(), "ShowSuitChoice true");
-    EXPECT_EQ(rig.view.calls[rig.view.calls.size() - 2], "EnablePlayer 0 1");
+    EXPECT_EQ(rig.view.calls[rig.view.calls.size() - 2], "EnablePlayer false 1");
     EXPECT_EQ(rig.match().Turn, kHumanSeat);
 
     rig.view.calls.clear();
@@ -284,10 +302,11 @@ TEST_F(RoundFlowTest, ASuitOutsideTheFourIsIgnored) {
 
 // Opponent 0 plays the 5 of spades; the human holds 2 and 3.
 TEST_F(RoundFlowTest, TheHumansDobonInThePauseIsScoredWhenThePauseEnds) {
-    SetTable("S3", Pile({"H2", "D3"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
-    m.Turn = 0;
+    SetTable("S3", Pile({"H2", "D3"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+        m.Turn = 0;
+    });
+    const MatchData& m = rig.match();
     rig.pause.Then([&] {
         EXPECT_TRUE(rig.view.dobonEnabled);
         rig.game.PlayerDobon();
@@ -299,7 +318,7 @@ TEST_F(RoundFlowTest, TheHumansDobonInThePauseIsScoredWhenThePauseEnds) {
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>(2, "TaroがAkoにドボン上がり！"))
         << "the human's own 2 brings no penalty";
     EXPECT_EQ(rig.pause.waits.size(), 1u);
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
     EXPECT_EQ(rig.view.sheet.Dobon[0], "×3");
     EXPECT_EQ(rig.view.sheet.Kihon[3], "0");
     EXPECT_EQ(rig.view.sheet.Gokei[0], "60");
@@ -309,12 +328,12 @@ TEST_F(RoundFlowTest, TheHumansDobonInThePauseIsScoredWhenThePauseEnds) {
 }
 
 TEST_F(RoundFlowTest, TheHumansCallReplacesAnOpponentsCallOnTheSameCard) {
-    SetTable("S3", Pile({"H2", "D3"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
-    m.Enemies[2].Hand = Pile({"C5"});
-    m.Enemies[2].Carelessness = 0;
-    m.Turn = 0;
+    SetTable("S3", Pile({"H2", "D3"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+        m.Enemies[2].Hand = Pile({"C5"});
+        m.Enemies[2].Carelessness = 0;
+        m.Turn = 0;
+    });
     rig.pause.Then([&] { rig.game.PlayerDobon(); });
     rig.game.RunTurns();
     EXPECT_EQ(rig.view.sheet.Gokei[3], "-60");
@@ -323,9 +342,10 @@ TEST_F(RoundFlowTest, TheHumansCallReplacesAnOpponentsCallOnTheSameCard) {
 }
 
 TEST_F(RoundFlowTest, ADobonThatDoesNotFitIsRefusedAndPlayGoesOn) {
-    SetTable("S3", Pile({"H2", "D4"}));
-    rig.match().Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
-    rig.match().Turn = 0;
+    SetTable("S3", Pile({"H2", "D4"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+        m.Turn = 0;
+    });
     rig.pause.Then([&] { rig.game.PlayerDobon(); });
     rig.game.RunTurns();
     EXPECT_GE(rig.view.Find("SetSysMsg ドボンできません"), 0);
@@ -335,9 +355,11 @@ TEST_F(RoundFlowTest, ADobonThatDoesNotFitIsRefusedAndPlayGoesOn) {
 }
 
 TEST_F(RoundFlowTest, DobonIsDisabledInThePauseAfterAnOpponentOnlyDrew) {
-    SetTable("S5", Pile({"H2", "D3"}));  // adds up to 5, the card of an earlier seat
-    rig.match().Enemies[0].Hand = Pile({"H4", "H6", "D7"});
-    rig.match().Turn = 0;
+    // The hand adds up to 5, the card of an earlier seat.
+    SetTable("S5", Pile({"H2", "D3"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"H4", "H6", "D7"});
+        m.Turn = 0;
+    });
     bool enabled = true;
     rig.pause.Then([&] { enabled = rig.view.dobonEnabled; });
     rig.game.RunTurns();
@@ -345,12 +367,12 @@ TEST_F(RoundFlowTest, DobonIsDisabledInThePauseAfterAnOpponentOnlyDrew) {
 }
 
 TEST_F(RoundFlowTest, AnOpponentGoingOutIsScoredEvenWhenItsLastCardWasCalledOn) {
-    SetTable("S3", Pile({"H4", "D6"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S5"});
-    m.Enemies[2].Hand = Pile({"C5"});
-    m.Enemies[2].Carelessness = 0;
-    m.Turn = 0;
+    SetTable("S3", Pile({"H4", "D6"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S5"});
+        m.Enemies[2].Hand = Pile({"C5"});
+        m.Enemies[2].Carelessness = 0;
+        m.Turn = 0;
+    });
     std::vector<std::size_t> callsAtMessage;
     rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
     rig.game.RunTurns();
@@ -367,9 +389,9 @@ TEST_F(RoundFlowTest, AnOpponentGoingOutIsScoredEvenWhenItsLastCardWasCalledOn) 
     EXPECT_EQ(rig.view.sheet.Dobon, (std::array<std::string, 4>{}));
     EXPECT_EQ(rig.view.sheet.Gokei[0], "0");
     EXPECT_EQ(rig.view.sheet.Gokei[2], "5");
-    EXPECT_EQ(rig.game.DobonCalled, kTrue) << "the dropped call waits for the next deal";
+    EXPECT_TRUE(rig.game.DobonCalled()) << "the dropped call waits for the next deal";
     rig.game.CloseScoreSheet();
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
 }
 
 class DobonOutsideAnOpponentsTurnTest : public RoundFlowTest, public ::testing::WithParamInterface<int> {};
@@ -377,12 +399,11 @@ class DobonOutsideAnOpponentsTurnTest : public RoundFlowTest, public ::testing::
 // "ドボン" answers only an opponent's card: at the human's own turn (or a Turn that is no seat, from a
 // damaged saved match) it does nothing, even with a hand that adds up to the card on the table.
 TEST_P(DobonOutsideAnOpponentsTurnTest, DoesNothing) {
-    SetTable("S5", Pile({"H2", "D3"}));
-    rig.match().Turn = static_cast<std::int16_t>(GetParam());
+    SetTable("S5", Pile({"H2", "D3"}), [&](MatchData& m) { m.Turn = static_cast<std::int16_t>(GetParam()); });
     const MatchData before = rig.match();
     rig.game.PlayerDobon();
     EXPECT_EQ(rig.match(), before);
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
     EXPECT_TRUE(rig.view.calls.empty());
     EXPECT_TRUE(rig.dialogs.messages.empty());
 }
@@ -424,7 +445,7 @@ TEST_P(FailedCloseTest, ReportsOnceKeepsTheMatchAndNeverPointsThePlayerAtAMissin
     EXPECT_EQ(rig.dialogs.messages[0].icon, MessageIcon::Error);
     EXPECT_FALSE(rig.view.quit);
     EXPECT_TRUE(rig.view.tableShown);
-    EXPECT_EQ(rig.game.QuitRequested, kFalse);
+    EXPECT_FALSE(rig.game.QuitRequested());
     EXPECT_EQ(rig.match(), match);
     if (c.playersMissing) {
         EXPECT_FALSE(std::filesystem::exists(root / "dobondata"));
@@ -454,9 +475,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedCloseTest,
 // The same during a pause: the hidden table comes back after the opponent's turn and the
 // opponents play on.
 TEST_F(RoundFlowTest, AFailedSaveAfterAPauseShowsTheTableAgain) {
-    SetTable("S3", Pile({"H4", "D6"}));
+    SetTable("S3", Pile({"H4", "D6"}), [](MatchData& m) { m.Turn = 0; });
     std::filesystem::remove_all(rig.folder.path() / "dobondata");
-    rig.match().Turn = 0;
     rig.pause.Then([&] { rig.game.RequestClose(); });
     rig.game.RunTurns();
 
@@ -491,16 +511,17 @@ TEST_F(RoundFlowTest, ClosingDuringAPauseCompletesTheOpponentsTurnThenSaves) {
     ASSERT_GE(hidden, 0);
     EXPECT_LT(hidden, unmark) << "the window goes at once; the turn completes after";
     EXPECT_EQ(rig.view.calls.back(), "CloseTableAndQuit");
-    EXPECT_EQ(rig.game.QuitRequested, kFalse);
+    EXPECT_FALSE(rig.game.QuitRequested());
     const MatchData saved = Saved();
     EXPECT_EQ(saved.Turn, 1) << "the saved Turn has moved on";
     EXPECT_EQ(saved, rig.match());
 }
 
 TEST_F(RoundFlowTest, ClosingAfterTheHumansDobonScoresFirstAndSavesInTheNextRound) {
-    SetTable("S3", Pile({"H2", "D3"}));
-    rig.match().Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
-    rig.match().Turn = 0;
+    SetTable("S3", Pile({"H2", "D3"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S5", "HK", "HQ"});
+        m.Turn = 0;
+    });
     rig.pause.Then([&] {
         rig.game.PlayerDobon();
         rig.game.RequestClose();
@@ -510,7 +531,7 @@ TEST_F(RoundFlowTest, ClosingAfterTheHumansDobonScoresFirstAndSavesInTheNextRoun
     EXPECT_TRUE(rig.view.scoreSheetShown);
     EXPECT_FALSE(rig.view.quit);
     EXPECT_FALSE(std::filesystem::exists(rig.folder.path() / "GameData" / "Taro"));
-    EXPECT_EQ(rig.game.QuitRequested, kTrue);
+    EXPECT_TRUE(rig.game.QuitRequested());
 
     rig.game.CloseScoreSheet();  // the next round is dealt
     rig.view.calls.clear();

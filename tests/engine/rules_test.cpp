@@ -33,9 +33,11 @@ class NextTurnTest : public ::testing::TestWithParam<NextTurnCase> {};
 TEST_P(NextTurnTest, FollowsDirectionSkipAndPlayAgainAndConsumesThem) {
     const NextTurnCase& c = GetParam();
     GameRig rig;
-    rig.match().Forward = Bool16(c.forward);
-    rig.match().SkipNext = Bool16(c.skip);
-    rig.match().PlayAgain = Bool16(c.playAgain);
+    rig.Set([&](MatchData& m) {
+        m.Forward = Bool16(c.forward);
+        m.SkipNext = Bool16(c.skip);
+        m.PlayAgain = Bool16(c.playAgain);
+    });
     EXPECT_EQ(rig.game.NextTurn(c.seat), c.expected);
     EXPECT_EQ(rig.match().SkipNext, kFalse) << "a skip is consumed even when the same seat plays again";
     EXPECT_EQ(rig.match().PlayAgain, kFalse);
@@ -61,13 +63,14 @@ INSTANTIATE_TEST_SUITE_P(AllSeats, NextTurnTest, ::testing::ValuesIn(NextTurnTab
 
 TEST(DrawCardTest, RefusesAtTwentyCardsAndChangesNothing) {
     GameRig rig;
-    MatchData& m = rig.match();
-    for (int n = 1; n <= 20; ++n) PushCard(m.Player.Hand, NewCard(n));
-    for (int n = 21; n <= 30; ++n) PushCard(m.Deck, NewCard(n));
-    PushCard(m.Discard, NewCard(31));
-    const MatchData before = m;
-    EXPECT_FALSE(rig.game.DrawCard(m.Player.Hand));
-    EXPECT_EQ(m, before);
+    rig.Set([](MatchData& m) {
+        for (int n = 1; n <= 20; ++n) PushCard(m.Player.Hand, NewCard(n));
+        for (int n = 21; n <= 30; ++n) PushCard(m.Deck, NewCard(n));
+        PushCard(m.Discard, NewCard(31));
+    });
+    const MatchData before = rig.match();
+    EXPECT_FALSE(rig.game.DrawCard(kHumanSeat));
+    EXPECT_EQ(rig.match(), before);
 }
 
 class RefillRecorder : public GameEvents {
@@ -78,16 +81,18 @@ public:
 
 TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Discard = Pile({"S3", "S4", "S5", "S6", "S7", "S8", "S9"});
-    m.Top = C("HK");
-    m.Player.Hand = Pile({"D2"});
+    rig.Set([](MatchData& m) {
+        m.Discard = Pile({"S3", "S4", "S5", "S6", "S7", "S8", "S9"});
+        m.Top = C("HK");
+        m.Player.Hand = Pile({"D2"});
+    });
     RefillRecorder events;
-    rig.game.SetEvents(&events);
+    rig.game.AddObserver(&events);
     // The shuffle picks slot 7 (the S9) first, then always slot 1 of what is left.
     rig.random.Add(0.99);
 
-    ASSERT_TRUE(rig.game.DrawCard(m.Player.Hand));
+    ASSERT_TRUE(rig.game.DrawCard(kHumanSeat));
+    const MatchData& m = rig.match();
 
     EXPECT_EQ(rig.random.taken, 7) << "one value per card of the discard pile";
     EXPECT_EQ(m.Deck.Count, 6);
@@ -104,21 +109,24 @@ TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
 
 TEST(DrawCardTest, BothPilesEmptyDrawsNothing) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Top = C("HK");
-    m.Player.Hand = Pile({"D2"});
-    const MatchData before = m;
-    EXPECT_FALSE(rig.game.DrawCard(m.Player.Hand));
-    EXPECT_EQ(m, before);
+    rig.Set([](MatchData& m) {
+        m.Top = C("HK");
+        m.Player.Hand = Pile({"D2"});
+    });
+    const MatchData before = rig.match();
+    EXPECT_FALSE(rig.game.DrawCard(kHumanSeat));
+    EXPECT_EQ(rig.match(), before);
 }
 
 TEST(PlayCardTest, FromAOneCardHandEmptiesItAndMovesTheOldTopToTheDiscardPile) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Discard = Pile({"C3"});
-    m.Top = C("HK");
-    m.Enemies[1].Hand = Pile({"H4"});
-    rig.game.PlayCard(m.Enemies[1].Hand, 1);
+    rig.Set([](MatchData& m) {
+        m.Discard = Pile({"C3"});
+        m.Top = C("HK");
+        m.Enemies[1].Hand = Pile({"H4"});
+    });
+    rig.game.PlayCard(1, 1);
+    const MatchData& m = rig.match();
     EXPECT_EQ(m.Enemies[1].Hand.Count, 0);
     EXPECT_EQ(m.Enemies[1].Hand.Cards(1), Card{});
     EXPECT_EQ(m.Top, C("H4"));
@@ -128,13 +136,14 @@ TEST(PlayCardTest, FromAOneCardHandEmptiesItAndMovesTheOldTopToTheDiscardPile) {
 
 TEST(PlayCardTest, AnIndexOutsideTheHandChangesNothing) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Top = C("HK");
-    m.Player.Hand = Pile({"H4"});
-    const MatchData before = m;
-    rig.game.PlayCard(m.Player.Hand, 2);
-    rig.game.PlayCard(m.Player.Hand, 0);
-    EXPECT_EQ(m, before);
+    rig.Set([](MatchData& m) {
+        m.Top = C("HK");
+        m.Player.Hand = Pile({"H4"});
+    });
+    const MatchData before = rig.match();
+    rig.game.PlayCard(kHumanSeat, 2);
+    rig.game.PlayCard(kHumanSeat, 0);
+    EXPECT_EQ(rig.match(), before);
 }
 
 struct NamedJCase {
@@ -151,14 +160,16 @@ class NamedJLeavesTheTableTest : public ::testing::TestWithParam<NamedJCase> {};
 TEST_P(NamedJLeavesTheTableTest, GoesToTheDiscardPileWithItsPrintedSuitAndComesBackAsIt) {
     const NamedJCase& c = GetParam();
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Top = C(c.jack);
+    rig.Set([&](MatchData& m) {
+        m.Top = C(c.jack);
+        m.Player.Hand = Pile({"SQ"});
+        m.Discard = Pile({"C3"});
+    });
     rig.game.SetSuit(c.named);
+    const MatchData& m = rig.match();
     ASSERT_NE(m.Top, C(c.jack));
-    m.Player.Hand = Pile({"SQ"});
-    m.Discard = Pile({"C3"});
 
-    rig.game.PlayCard(m.Player.Hand, 1);
+    rig.game.PlayCard(kHumanSeat, 1);
 
     ASSERT_EQ(m.Discard.Count, 2);
     EXPECT_EQ(m.Discard.Cards(2), C(c.jack)) << "Suit and SuitColor are the printed ones again";
@@ -166,10 +177,10 @@ TEST_P(NamedJLeavesTheTableTest, GoesToTheDiscardPileWithItsPrintedSuitAndComesB
 
     // The deck is empty: the next draw shuffles the discard pile (the J picked first) into it.
     rig.random.Add(0.99);
-    ASSERT_TRUE(rig.game.DrawCard(m.Player.Hand));
+    ASSERT_TRUE(rig.game.DrawCard(kHumanSeat));
     ASSERT_EQ(m.Player.Hand.Count, 1);
     EXPECT_EQ(m.Player.Hand.Cards(1), C(c.jack));
-    m.Top = C("S5");
+    rig.Set([](MatchData& table) { table.Top = C("S5"); });
     EXPECT_EQ(rig.game.CanPlay(m.Player.Hand.Cards(1)), c.jack[0] == 'S') << "it fits by its printed suit";
 }
 
@@ -180,18 +191,19 @@ INSTANTIATE_TEST_SUITE_P(EachSuitNamedOnAnother, NamedJLeavesTheTableTest,
 // A damaged record may put a card with no known suit mark on the table: it leaves as it lay.
 TEST(PlayCardTest, ACardWithoutAKnownSuitMarkKeepsItsSuitOnTheDiscardPile) {
     GameRig rig;
-    MatchData& m = rig.match();
     for (const char* mark : {"", "X", "SS", "s"}) {
         Card odd = C("DJ");
         odd.SuitMark = mark;
         odd.Suit = 1;
         odd.SuitColor = SuitColorOf(1);
-        m.Top = odd;
-        m.Discard = CardStack{};
-        m.Player.Hand = Pile({"C4"});
-        rig.game.PlayCard(m.Player.Hand, 1);
-        ASSERT_EQ(m.Discard.Count, 1);
-        EXPECT_EQ(m.Discard.Cards(1), odd) << "mark \"" << mark << "\"";
+        rig.Set([&](MatchData& m) {
+            m.Top = odd;
+            m.Discard = CardStack{};
+            m.Player.Hand = Pile({"C4"});
+        });
+        rig.game.PlayCard(kHumanSeat, 1);
+        ASSERT_EQ(rig.match().Discard.Count, 1);
+        EXPECT_EQ(rig.match().Discard.Cards(1), odd) << "mark \"" << mark << "\"";
     }
 }
 
@@ -206,7 +218,7 @@ class CanPlayAfterNamedSuitTest : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(CanPlayAfterNamedSuitTest, TheNamedSuitCountsAndThePrintedOneNoLonger) {
     GameRig rig;
-    rig.match().Top = C("HJ");
+    rig.Set([](MatchData& m) { m.Top = C("HJ"); });
     rig.game.SetSuit(0);  // spade named on the J of hearts
     EXPECT_EQ(rig.game.CanPlay(C(GetParam().card)), GetParam().fits);
 }
@@ -218,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(JackOfHeartsSpadeNamed, CanPlayAfterNamedSuitTest,
 
 TEST(CanPlayTest, SameSuitOrSameRankFits) {
     GameRig rig;
-    rig.match().Top = C("D10");
+    rig.Set([](MatchData& m) { m.Top = C("D10"); });
     EXPECT_TRUE(rig.game.CanPlay(C("D3")));
     EXPECT_TRUE(rig.game.CanPlay(C("S10")));
     EXPECT_FALSE(rig.game.CanPlay(C("SA")));
@@ -228,11 +240,11 @@ TEST(CanPlayTest, SameSuitOrSameRankFits) {
 TEST(CanDobonTest, TheHandMustAddUpToTheRankOnTheTable) {
     GameRig rig;
     const CardStack hand = Pile({"S3", "H9"});
-    rig.match().Top = C("DQ");
+    rig.Set([](MatchData& m) { m.Top = C("DQ"); });
     EXPECT_TRUE(rig.game.CanDobon(hand));
-    rig.match().Top = C("DK");
+    rig.Set([](MatchData& m) { m.Top = C("DK"); });
     EXPECT_FALSE(rig.game.CanDobon(hand));
-    rig.match().Top = C("DA");
+    rig.Set([](MatchData& m) { m.Top = C("DA"); });
     EXPECT_TRUE(rig.game.CanDobon(Pile({"CA"})));
     EXPECT_FALSE(rig.game.CanDobon(CardStack{})) << "an empty hand adds up to 0, which no rank is";
 }
@@ -279,7 +291,7 @@ class SetSuitTest : public ::testing::TestWithParam<SuitCase> {};
 TEST_P(SetSuitTest, ChangesOnlyTheSuitAndItsColour) {
     const SuitCase& c = GetParam();
     GameRig rig;
-    rig.match().Top = C("SJ");
+    rig.Set([](MatchData& m) { m.Top = C("SJ"); });
     const Card before = rig.match().Top;
     EXPECT_EQ(rig.game.SetSuit(c.suit), c.name);
     Card expected = before;
@@ -296,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(FourSuits, SetSuitTest,
 
 TEST(SetSuitTest, ASuitOutsideTheFourChangesNothing) {
     GameRig rig;
-    rig.match().Top = C("SJ");
+    rig.Set([](MatchData& m) { m.Top = C("SJ"); });
     EXPECT_EQ(rig.game.SetSuit(4), "");
     EXPECT_EQ(rig.game.SetSuit(-1), "");
     EXPECT_EQ(rig.match().Top, C("SJ"));
@@ -365,14 +377,16 @@ TEST_P(TakePendingDrawTest, EverySeatTakesWhatIsOwedIntoItsOwnHand) {
     const int seat = GetParam();
     GameRig rig;
     PendingDrawRecorder events;
-    rig.game.SetEvents(&events);
-    MatchData& m = rig.match();
-    for (int s = 0; s <= kHumanSeat; ++s) HandOf(m, s) = Pile({"C5"});
-    HandOf(m, seat) = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D3",
-                            "D4", "D5", "D6", "D7", "D8", "D9", "DQ", "DK"});
-    m.Deck = Pile({"S3", "S4", "S5", "S6"});
-    m.PendingDraw = 4;
+    rig.game.AddObserver(&events);
+    rig.Set([&](MatchData& m) {
+        for (int s = 0; s <= kHumanSeat; ++s) HandOf(m, s) = Pile({"C5"});
+        HandOf(m, seat) = Pile({"H3", "H4", "H5", "H6", "H7", "H8", "H9", "HQ", "HK", "D3",
+                                "D4", "D5", "D6", "D7", "D8", "D9", "DQ", "DK"});
+        m.Deck = Pile({"S3", "S4", "S5", "S6"});
+        m.PendingDraw = 4;
+    });
     EXPECT_EQ(rig.game.TakePendingDraw(seat), 4);
+    const MatchData& m = rig.match();
     // Two draws fit under the 20-card limit; the other two are lost, and the deck keeps its cards.
     EXPECT_EQ(HandOf(m, seat).Count, 20);
     EXPECT_EQ(m.Deck, Pile({"S5", "S6"}));
@@ -419,7 +433,7 @@ TEST(StartRoundTest, DealsFiveCardsEachAndShowsTheTableInOrder) {
         "HideTurnMark 1", "ShowEnemyHand 1 5", "ShowFace 1 b.bmp",
         "HideTurnMark 2", "ShowEnemyHand 2 5", "ShowFace 2 c.bmp",
         "ShowPlayerHand S2 S3 S4 S5 S6",
-        "EnablePlayer -1 5",
+        "EnablePlayer true 5",
         "EnableDobon false",
         "ShowTopCard SA",
         "ClearPreviousCard",
@@ -437,9 +451,9 @@ public:
 // The last round ended at an opponent's turn; an observer of the deal sees the human to move.
 TEST(StartRoundTest, TheDealIsReportedWithTheHumanToMove) {
     GameRig rig;
-    rig.match().Turn = 1;
+    rig.Set([](MatchData& m) { m.Turn = 1; });
     DealRecorder events;
-    rig.game.SetEvents(&events);
+    rig.game.AddObserver(&events);
     rig.game.StartRound();
     EXPECT_EQ(events.turns, std::vector<int>{kHumanSeat});
 }
@@ -457,30 +471,36 @@ TEST(StartRoundTest, HoldsEveryCardOnceWhateverTheShuffle) {
     EXPECT_EQ(std::set<int>(numbers.begin(), numbers.end()).size(), 52u);
 }
 
-// A round that ended on a 2, an ace or a 10 (and a Dobon call dropped by a going out) leaves
-// nothing behind for the next one; totals, places and preferences carry over.
+// A round that ended on a 2, an ace or a 10 (and a Dobon call left waiting, as a going out drops
+// one) leaves nothing behind for the next one; totals, places and preferences carry over.
 TEST(StartRoundTest, ClearsWhatTheLastRoundLeftAndKeepsTheMatchTotals) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.PendingDraw = 4;
-    m.SkipNext = kTrue;
-    m.PlayAgain = kTrue;
-    m.Forward = kFalse;
-    m.Discard = Pile({"H2", "HA", "H10"});
-    m.Player.TotalPoints = 120;
-    m.Player.Placings = {1, 2, 3, 4};
-    m.Enemies[2].TotalPoints = -30;
-    m.Enemies[1].Preference = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1};
-    m.Player.Hand = Pile({"DK", "DQ", "DJ", "D10", "D9", "D8", "D7"});
-    rig.game.DobonCalled = kTrue;
+    rig.Set([](MatchData& m) {
+        m.PendingDraw = 4;
+        m.SkipNext = kTrue;
+        m.PlayAgain = kTrue;
+        m.Forward = kFalse;
+        m.Discard = Pile({"H2", "HA", "H10"});
+        m.Player.TotalPoints = 120;
+        m.Player.Placings = {1, 2, 3, 4};
+        m.Enemies[2].TotalPoints = -30;
+        m.Enemies[1].Preference = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1};
+        // Seven cards that add up to the J on the table, at opponent 0's turn: "ドボン" is taken.
+        m.Player.Hand = Pile({"DA", "D2", "D3", "CA", "HA", "SA", "S2"});
+        m.Top = C("SJ");
+        m.Turn = 0;
+    });
+    rig.game.PlayerDobon();
+    ASSERT_TRUE(rig.game.DobonCalled());
 
     rig.game.StartRound();
+    const MatchData& m = rig.match();
 
     EXPECT_EQ(m.PendingDraw, 0);
     EXPECT_EQ(m.SkipNext, kFalse);
     EXPECT_EQ(m.PlayAgain, kFalse);
     EXPECT_EQ(m.Forward, kTrue);
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
     EXPECT_EQ(m.Discard, CardStack{});
     EXPECT_EQ(m.Player.Hand.Count, 5);
     EXPECT_EQ(m.Player.TotalPoints, 120);

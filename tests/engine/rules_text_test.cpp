@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "engine/rules.h"
 #include "engine/scoring.h"
 #include "engine/texts.h"
 #include "support/fakes.h"
@@ -30,6 +31,11 @@ std::vector<int> Quoted(const std::string& pattern) {
     std::vector<int> numbers;
     for (std::size_t i = 1; i < match.size(); ++i) numbers.push_back(std::stoi(match[i].str()));
     return numbers;
+}
+
+// Fails when the rules do not say `phrase` word for word.
+void Says(const std::string& phrase) {
+    if (LoadText(kTextRules).find(phrase) == std::string::npos) ADD_FAILURE() << "the rules do not say: " << phrase;
 }
 
 struct CardValueCase {
@@ -91,13 +97,15 @@ TEST(RulesText, DobonAndTwoPenaltyAreScoredAsQuoted) {
     ASSERT_EQ(times.size(), 1u);
     ASSERT_EQ(drawn.size(), 1u);
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S2", "H4"});
-    m.Enemies[1].Hand = Pile({"DK", "D3"});
-    m.Enemies[2].Hand = Pile({"C6"});
-    m.Player.Hand = Pile({"H9", "D7"});
-    m.Deck = Pile({"C5", "C7", "C8", "C9"});
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S2", "H4"});
+        m.Enemies[1].Hand = Pile({"DK", "D3"});
+        m.Enemies[2].Hand = Pile({"C6"});
+        m.Player.Hand = Pile({"H9", "D7"});
+        m.Deck = Pile({"C5", "C7", "C8", "C9"});
+    });
     rig.game.ScoreRound(1, kHumanSeat);
+    const MatchData& m = rig.match();
     EXPECT_EQ(m.Enemies[0].Hand.Size(), 2 + drawn[0]);
     const int loser = CountHand(Pile({"DK", "D3"})).points * times[0];
     EXPECT_EQ(m.Enemies[1].TotalPoints, loser);
@@ -111,7 +119,7 @@ TEST(RulesText, TheMatchEndsAboveTheQuotedTotal) {
     EXPECT_EQ(quoted[1], kMatchEndTotal + 1);
     for (const int total : {quoted[0], quoted[1]}) {
         GameRig rig;
-        rig.match().Enemies[2].TotalPoints = static_cast<std::int16_t>(total);
+        rig.Set([&](MatchData& m) { m.Enemies[2].TotalPoints = static_cast<std::int16_t>(total); });
         rig.game.CloseScoreSheet();
         EXPECT_EQ(rig.view.startupShown, total > quoted[0]) << total;
     }
@@ -124,11 +132,90 @@ TEST(RulesText, TheDealAndTheHandLimitAreAsQuoted) {
     ASSERT_EQ(limit.size(), 1u);
     EXPECT_EQ(limit[0], kHandLimit);
     GameRig rig;
-    testing::SeatPlayers(rig.match());
+    rig.Set([](MatchData& m) { testing::SeatPlayers(m); });
     rig.game.StartRound();
     EXPECT_EQ(rig.match().Player.Hand.Size(), dealt[0]);
     for (const EnemyData& e : rig.match().Enemies) EXPECT_EQ(e.Hand.Size(), dealt[0]);
     EXPECT_EQ(rig.match().Turn, kHumanSeat) << "every round starts with the human";
+}
+
+// A J as the last card: the human goes out without naming a suit, while an opponent still names
+// one in its speech line before it goes out.
+TEST(RulesText, ALastJNamesASuitOnlyInAnOpponentsSpeech) {
+    Says("あなたが最後の1枚として出したときは、マークを決めずにそのまま上がりです。");
+    Says("コンピューターは最後の1枚のJでも、セリフでマークを言ってから上がります。");
+    {
+        GameRig rig;
+        rig.Set([](MatchData& m) {
+            m.Top = C("S5");
+            m.Player.Hand = Pile({"SJ"});
+            for (EnemyData& e : m.Enemies) e.Hand = Pile({"H3", "D9"});
+            m.Turn = kHumanSeat;
+        });
+        rig.game.PlayerPlay(1);
+        EXPECT_EQ(rig.view.Find("ShowSuitChoice"), -1) << "the human named a suit";
+        EXPECT_TRUE(rig.view.scoreSheetShown);
+        EXPECT_EQ(rig.dialogs.Texts().front(), LoadText(kTextPlayerWins, {"Taro"}));
+    }
+    {
+        GameRig rig;
+        rig.Set([](MatchData& m) {
+            m.Top = C("S5");
+            m.Player.Hand = Pile({"H3", "D9"});
+            m.Enemies[0].Hand = Pile({"SJ"});
+            m.Enemies[1].Hand = Pile({"H4", "D8"});
+            m.Enemies[2].Hand = Pile({"H6", "D7"});
+            m.Turn = 0;
+        });
+        rig.game.RunTurns();
+        EXPECT_TRUE(rig.view.scoreSheetShown);
+        EXPECT_EQ(rig.dialogs.Texts().front(), LoadText(kTextOpponentWins, {"Ako"}));
+        bool named = false;
+        for (int suit = 0; suit < 4; ++suit) named = named || rig.view.serifu == "Ako:\r\n" + SuitName(suit) + "a12";
+        EXPECT_TRUE(named) << rig.view.serifu;
+    }
+}
+
+// A computer that answers a pending draw with a 2: the other computers never call Dobon on that
+// 2, even when their hands add up to 2 and they always call; the human may, in the pause after it.
+TEST(RulesText, OnlyTheHumanMayCallDobonOnAComputersAnsweringTwo) {
+    Says("コンピューターが2で返したときは、ほかのコンピューターはその2にドボンしません"
+         "（あなたは待ち時間のあいだにドボンできます）。");
+    GameRig rig;
+    rig.Set([](MatchData& m) {
+        m.Top = C("H2");
+        m.PendingDraw = 2;
+        m.Enemies[0].Hand = Pile({"SA", "HA"});
+        m.Enemies[1].Hand = Pile({"S2", "HK"});
+        m.Enemies[2].Hand = Pile({"DA", "CA"});
+        m.Enemies[0].Carelessness = m.Enemies[2].Carelessness = 0;
+        m.Player.Hand = Pile({"C2"});
+        m.Deck = Pile({"C5", "C7", "C8", "C9", "D5", "D6"});
+        m.Turn = 1;
+    });
+    const MatchData& m = rig.match();
+    bool dobonOn = false;
+    rig.pause.Then([&] {
+        dobonOn = rig.view.dobonEnabled;
+        rig.game.PlayerDobon();
+    });
+    rig.game.RunTurns();
+    EXPECT_EQ(m.Top.SuitMark + m.Top.RankMark, "S2") << "opponent 1 answered";
+    EXPECT_TRUE(dobonOn);
+    ASSERT_FALSE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.dialogs.Texts().front(), LoadText(kTextPlayerCalls, {"Taro", "Bun"})) << "no computer called first";
+    EXPECT_TRUE(rig.view.scoreSheetShown);
+    EXPECT_LT(m.Player.TotalPoints, 0);
+}
+
+// Our own texts write the spade with the katakana ペ; only the suit name that a J shows keeps the
+// hiragana ぺ that the table has always shown.
+TEST(RulesText, OwnTextsSpellSpadeWithTheKatakanaPe) {
+    Says("スペード");
+    for (int number = 0; number < 10000; ++number) {
+        if (number == kTextSuitSpade) continue;
+        EXPECT_EQ(LoadText(number).find("スぺ"), std::string::npos) << "text " << number;
+    }
 }
 
 }  // namespace

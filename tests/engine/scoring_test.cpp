@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "engine/game.h"
@@ -80,7 +81,7 @@ class ScoreRecorder : public GameEvents {
 public:
     void OnPenaltyDraw(int seat, const std::vector<Card>& cards) override { penalties.push_back({seat, cards}); }
     void OnScore(const RoundScore& score) override { scores.push_back(score); }
-    void OnMatchEnd(const std::array<int, 4>& ranking) override { rankings.push_back(ranking); }
+    void OnMatchEnd(const MatchResult& result) override { rankings.push_back(result.ranking); }
     std::vector<std::pair<int, std::vector<Card>>> penalties;
     std::vector<RoundScore> scores;
     std::vector<std::array<int, 4>> rankings;
@@ -88,23 +89,28 @@ public:
 
 class ScoreRoundTest : public ::testing::Test {
 protected:
-    void SetHands(CardStack a, CardStack b, CardStack c, CardStack human) {
-        MatchData& m = rig.match();
-        m.Enemies[0].Hand = std::move(a);
-        m.Enemies[1].Hand = std::move(b);
-        m.Enemies[2].Hand = std::move(c);
-        m.Player.Hand = std::move(human);
-        m.Deck = Pile({"C2", "C5", "C6", "C7", "C8", "C9", "C10", "CJ", "CQ", "CK"});
-        rig.game.SetEvents(&events);
+    // `edit` changes the table further before it is loaded.
+    void SetHands(CardStack a, CardStack b, CardStack c, CardStack human,
+                  const std::function<void(MatchData&)>& edit = {}) {
+        rig.Set([&](MatchData& m) {
+            m.Enemies[0].Hand = std::move(a);
+            m.Enemies[1].Hand = std::move(b);
+            m.Enemies[2].Hand = std::move(c);
+            m.Player.Hand = std::move(human);
+            m.Deck = Pile({"C2", "C5", "C6", "C7", "C8", "C9", "C10", "CJ", "CQ", "CK"});
+            if (edit) edit(m);
+        });
+        rig.game.AddObserver(&events);
     }
     GameRig rig;
     ScoreRecorder events;
 };
 
 TEST_F(ScoreRoundTest, AGoingOutFillsTheSheetAndAddsTheTotals) {
-    SetHands(CardStack{}, Pile({"SJ", "HJ", "D5"}), Pile({"SA", "SK"}), Pile({"S10", "S3"}));
-    rig.match().Enemies[2].TotalPoints = 10;
-    rig.match().Player.TotalPoints = -40;
+    SetHands(CardStack{}, Pile({"SJ", "HJ", "D5"}), Pile({"SA", "SK"}), Pile({"S10", "S3"}), [](MatchData& m) {
+        m.Enemies[2].TotalPoints = 10;
+        m.Player.TotalPoints = -40;
+    });
 
     rig.game.ScoreRound(4, 0);
 
@@ -174,8 +180,7 @@ TEST_F(ScoreRoundTest, ThePenaltyDrawsTwoPerTwoHeldAndNotForTwosDrawn) {
 }
 
 TEST_F(ScoreRoundTest, ThePenaltyGoesRoundTheOpponentsFirstThenTheHuman) {
-    SetHands(Pile({"H2"}), Pile({"D2"}), Pile({"C3"}), Pile({"S2"}));
-    rig.match().Enemies[2].Hand = Pile({"C4", "S2"});
+    SetHands(Pile({"H2"}), Pile({"D2"}), Pile({"C4", "S2"}), Pile({"S2"}));
     rig.game.ScoreRound(4, 0);
     EXPECT_EQ(rig.dialogs.Texts(),
               std::vector<std::string>({"Ako ２があるので２枚ひきます。", "Bun ２があるので２枚ひきます。",
@@ -195,15 +200,18 @@ TEST_F(ScoreRoundTest, APenaltyRefusedAtTwentyCardsIsStillAnnounced) {
 }
 
 TEST_F(ScoreRoundTest, TotalsStayInsideSixteenBits) {
-    SetHands(TwentyJacks(), Pile({"D9"}), Pile({"C3"}), Pile({"S10"}));
-    rig.match().Enemies[0].TotalPoints = 32000;
-    rig.match().Enemies[1].TotalPoints = -32760;
+    SetHands(TwentyJacks(), Pile({"D9"}), Pile({"C3"}), Pile({"S10"}), [](MatchData& m) {
+        m.Enemies[0].TotalPoints = 32000;
+        m.Enemies[1].TotalPoints = -32760;
+    });
     rig.game.ScoreRound(1, 0);  // opponent 0 wins on opponent 1's card: 1 × 27 less
     EXPECT_EQ(rig.match().Enemies[0].TotalPoints, 31973);
     rig.game.ScoreRound(4, 0);
     EXPECT_EQ(rig.match().Enemies[0].TotalPoints, 32767);
-    rig.match().Enemies[1].Hand = TwentyJacks();
-    rig.match().Enemies[0].TotalPoints = -32000;
+    rig.Set([](MatchData& m) {
+        m.Enemies[1].Hand = TwentyJacks();
+        m.Enemies[0].TotalPoints = -32000;
+    });
     rig.game.ScoreRound(1, 0);
     EXPECT_EQ(rig.match().Enemies[0].TotalPoints, -32768);
     EXPECT_EQ(rig.view.sheet.Gokei[1], "32767");
@@ -222,9 +230,11 @@ class CloseDecisionTest : public ::testing::TestWithParam<CloseCase> {};
 
 TEST_P(CloseDecisionTest, ATotalAbove500EndsTheMatch) {
     GameRig rig;
-    MatchData& m = rig.match();
-    if (GetParam().seat == kHumanSeat) m.Player.TotalPoints = GetParam().total;
-    else OpponentAt(m, GetParam().seat).TotalPoints = GetParam().total;
+    rig.Set([&](MatchData& m) {
+        if (GetParam().seat == kHumanSeat) m.Player.TotalPoints = GetParam().total;
+        else OpponentAt(m, GetParam().seat).TotalPoints = GetParam().total;
+    });
+    const MatchData& m = rig.match();
     rig.view.scoreSheetShown = true;
     rig.view.tableEnabled = false;
 
@@ -263,11 +273,13 @@ TEST_P(EndMatchRankingTest, RanksBySelectionSortAndCountsTheHumansPlace) {
 
     GameRig rig;
     ScoreRecorder events;
-    rig.game.SetEvents(&events);
-    MatchData& m = rig.match();
-    for (std::size_t seat = 0; seat < 3; ++seat) m.Enemies[seat].TotalPoints = static_cast<std::int16_t>(c.totals[seat]);
-    m.Player.TotalPoints = static_cast<std::int16_t>(c.totals[3]);
-    m.Player.Placings = {1, 1, 1, 1};
+    rig.game.AddObserver(&events);
+    rig.Set([&](MatchData& m) {
+        for (std::size_t seat = 0; seat < 3; ++seat)
+            m.Enemies[seat].TotalPoints = static_cast<std::int16_t>(c.totals[seat]);
+        m.Player.TotalPoints = static_cast<std::int16_t>(c.totals[3]);
+        m.Player.Placings = {1, 1, 1, 1};
+    });
 
     rig.game.EndMatch();
 
@@ -287,20 +299,35 @@ INSTANTIATE_TEST_SUITE_P(
         RankingCase{{100, 50, 50, 50}, {1, 2, 3, 0}, "ゲーム終了\r\n優勝：Bun\r\n２位：Chie\r\n３位；Taro\r\n４位：Ako", 2},
         RankingCase{{-20, 600, 80, 600}, {0, 2, 1, 3}, "ゲーム終了\r\n優勝：Ako\r\n２位：Chie\r\n３位；Bun\r\n４位：Taro", 3}));
 
+// The last round of the match ends on the human's Dobon on opponent 2's K, and the table was
+// closed in the same pause: the round is scored first, and the close must not outlive the match.
 TEST(EndMatchTest, ClearsTheMatchDeletesTheSavedOneAndReturnsToTheStart) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Enemies[0].TotalPoints = 510;
-    m.Player.TotalPoints = 20;
-    m.Player.InProgress = kTrue;
-    m.Player.LastPlayed = 44000.25;
-    m.Player.Hand = Pile({"S4", "H9"});
-    m.Top = C("S3");
-    m.Turn = 2;
-    rig.game.QuitRequested = kTrue;  // closed during the last pause of the match
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].TotalPoints = 510;
+        m.Enemies[2].Hand = Pile({"DK", "H3"});
+        m.Player.TotalPoints = 20;
+        m.Player.InProgress = kTrue;
+        m.Player.LastPlayed = 44000.25;
+        m.Player.Hand = Pile({"S4", "H9"});
+        m.Top = C("DQ");
+        m.Turn = 2;
+    });
+    const MatchData& m = rig.match();
     ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     ASSERT_TRUE(std::filesystem::exists(saved));
+    rig.pause.Then([&] {
+        rig.game.PlayerDobon();
+        rig.game.RequestClose();
+    });
+    rig.game.RunTurns();
+    ASSERT_TRUE(rig.view.scoreSheetShown);
+    ASSERT_TRUE(rig.game.QuitRequested());
+    // Opponent 2 owes 3 × 3 and the human wins them back: the totals are 510, 0, 9 and 11.
+    ASSERT_EQ(m.Player.TotalPoints, 11);
+    rig.view.calls.clear();
+    rig.dialogs.messages.clear();
 
     rig.game.EndMatch();
 
@@ -311,9 +338,9 @@ TEST(EndMatchTest, ClearsTheMatchDeletesTheSavedOneAndReturnsToTheStart) {
     EXPECT_EQ(player.InProgress, kFalse);
     EXPECT_EQ(player.Hand, CardStack{});
     EXPECT_EQ(player.LastPlayed, 44000.25);
-    EXPECT_EQ(player.Placings, (std::array<std::int16_t, 4>{0, 0, 1, 0})) << "third behind two opponents on 0";
+    EXPECT_EQ(player.Placings, (std::array<std::int16_t, 4>{0, 0, 1, 0})) << "third behind opponents 1 and 2";
     EXPECT_EQ(m, MatchData{});
-    EXPECT_EQ(rig.game.QuitRequested, kFalse);
+    EXPECT_FALSE(rig.game.QuitRequested());
     EXPECT_EQ(rig.dialogs.Texts().back(), "タイトルに戻ります。続ける際はロードゲームしてください。");
     EXPECT_EQ(rig.dialogs.messages.size(), 2u);
     EXPECT_EQ(rig.view.calls, std::vector<std::string>({"CloseTable", "CloseScoreSheet", "ShowStartup"}));
@@ -324,9 +351,11 @@ TEST(EndMatchTest, ClearsTheMatchDeletesTheSavedOneAndReturnsToTheStart) {
 // leave a player in progress without a match.
 TEST(EndMatchTest, APlayerFileThatCannotBeWrittenKeepsTheSavedMatch) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Enemies[0].TotalPoints = 510;
-    m.Player.InProgress = kTrue;
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].TotalPoints = 510;
+        m.Player.InProgress = kTrue;
+    });
+    const MatchData& m = rig.match();
     ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     const Bytes before = *ReadFileBytes(saved);
@@ -346,11 +375,12 @@ TEST(EndMatchTest, APlayerFileThatCannotBeWrittenKeepsTheSavedMatch) {
 // file: the old saved match is never resumed and the placings are those just written.
 TEST(EndMatchTest, AKillBetweenWritingThePlayerAndDeletingTheSaveKeepsThePlacings) {
     GameRig rig;
-    MatchData& m = rig.match();
-    m.Enemies[0].TotalPoints = 510;
-    m.Player.InProgress = kTrue;
-    m.Player.Placings = {4, 3, 2, 1};
-    ASSERT_TRUE(WriteGame(rig.game.Folders(), m));
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].TotalPoints = 510;
+        m.Player.InProgress = kTrue;
+        m.Player.Placings = {4, 3, 2, 1};
+    });
+    ASSERT_TRUE(WriteGame(rig.game.Folders(), rig.match()));
     const auto saved = rig.folder.path() / "GameData" / "Taro";
     const Bytes stale = *ReadFileBytes(saved);
     rig.game.EndMatch();
@@ -369,7 +399,7 @@ TEST(ResetMatchTest, ANameThatIsNoPlainNameDeletesNothing) {
     GameRig rig;
     const auto victim = rig.folder.path() / "victim";
     std::ofstream(victim) << "keep";
-    rig.match().Player.Name = "../victim";
+    rig.Set([](MatchData& m) { m.Player.Name = "../victim"; });
     rig.game.ResetMatch();
     EXPECT_TRUE(std::filesystem::exists(victim));
     EXPECT_EQ(rig.match(), MatchData{});

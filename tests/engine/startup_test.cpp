@@ -26,7 +26,7 @@ public:
     StartupTest() {
         fs::create_directories(rig.folder.path() / "enemy");
         for (const char* name : {"Ako", "Bun", "Chie"}) WriteOpponent(name);
-        rig.match() = MatchData{};  // as at the start of the program
+        rig.game.LoadMatch(MatchData{});  // as at the start of the program
     }
 
     void WriteOpponent(const std::string& name) {
@@ -170,8 +170,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, WrongNumberTest,
                                            std::vector<std::string>{"Ako", "Bun", "Chie", "Ako"}));
 
 TEST_F(StartupTest, ThreeOpponentsTakeTheSeatsInOrderEachReplacedWhole) {
-    rig.match().Enemies[0].TotalPoints = 99;
-    rig.match().Enemies[0].Hand = Pile({"SA"});
+    rig.Set([](MatchData& m) {
+        m.Enemies[0].TotalPoints = 99;
+        m.Enemies[0].Hand = Pile({"SA"});
+    });
     EXPECT_TRUE(rig.game.ChooseOpponents({"Chie", "Ako", "Chie"}));
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_EQ(rig.match().Enemies[0], *ReadEnemy(Folders(), "Chie"));
@@ -196,16 +198,36 @@ TEST_F(StartupTest, AnUnreadableOpponentShows904ThenEndsTheProgram) {
 
 // --- Load.
 
-TEST_F(StartupTest, LoadOfAPlayerInAMatchReadsTheSavedMatchByTheNameInside) {
+TEST_F(StartupTest, LoadOfAPlayerInAMatchReadsTheSavedMatchOfItsName) {
     PlayerData player = WritePlayerFile("Mio", kTrue);
     const MatchData saved = WriteSavedMatch(player);
-    // The player file renamed outside the program still names its saved match.
-    fs::rename(Folders().Players() / "Mio", Folders().Players() / "renamed");
 
-    EXPECT_EQ(rig.game.OpenPlayer("renamed"), Game::OpenOutcome::Resumed);
+    EXPECT_EQ(rig.game.OpenPlayer("Mio"), Game::OpenOutcome::Resumed);
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_EQ(rig.match(), saved);
     EXPECT_TRUE(rig.view.calls.empty()) << "ResumeRound opens the table, not Load";
+}
+
+// A player is its file's name: the files copied or renamed outside the program hold "Mio" inside,
+// but they play and resume under their own name, and Mio's saved match is never read for them.
+TEST_F(StartupTest, ACopiedOrRenamedPlayerFileIsItsOwnPlayer) {
+    PlayerData player = WritePlayerFile("Mio", kTrue);
+    const MatchData saved = WriteSavedMatch(player);
+    fs::copy_file(Folders().Players() / "Mio", Folders().Players() / "copy");
+    fs::copy_file(Folders().Games() / "Mio", Folders().Games() / "copy");
+    fs::rename(Folders().Players() / "Mio", Folders().Players() / "renamed");
+
+    EXPECT_EQ(rig.game.OpenPlayer("copy"), Game::OpenOutcome::Resumed);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    MatchData expected = saved;
+    expected.Player.Name = "copy";
+    EXPECT_EQ(rig.match(), expected);
+
+    // The renamed file has no saved match of its own name.
+    EXPECT_EQ(rig.game.OpenPlayer("renamed"), Game::OpenOutcome::ChooseOpponents);
+    EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>{LoadText(kTextNoGameData)});
+    EXPECT_EQ(rig.match().Player.Name, "renamed");
+    EXPECT_EQ(rig.match().Enemies, MatchData{}.Enemies) << "Mio's saved match is not read";
 }
 
 // What a player who begins a new match holds: its name, placings and last time; nothing of a match.
@@ -229,7 +251,7 @@ TEST_P(FinishedPlayerTest, GoesOnToTheOpponentChoiceKeepingPlacings) {
     // A saved match that is there all the same is not read.
     WriteSavedMatch(WritePlayerFile("Other", kTrue));
     fs::rename(Folders().Games() / "Other", Folders().Games() / "Hana");
-    testing::SeatPlayers(rig.match());  // what an earlier match left
+    rig.Set([](MatchData& m) { testing::SeatPlayers(m); });  // what an earlier match left
 
     EXPECT_EQ(rig.game.OpenPlayer("Hana"), Game::OpenOutcome::ChooseOpponents);
     EXPECT_TRUE(rig.dialogs.messages.empty());
@@ -284,7 +306,7 @@ TEST_P(LostMatchTest, LoadReachesTheOpponentChoiceAndANewMatch) {
     rig.game.RequestClose();
     ASSERT_TRUE(rig.view.quit);
     const MatchData closed = rig.match();
-    rig.match() = MatchData{};
+    rig.game.LoadMatch(MatchData{});
     rig.dialogs.messages.clear();
     EXPECT_EQ(rig.game.OpenPlayer("Sora"), Game::OpenOutcome::Resumed);
     EXPECT_TRUE(rig.dialogs.messages.empty());
@@ -327,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StartupTest, AnUnreadablePlayerFileFailsAndLeavesTheMatch) {
     std::ofstream(Folders().Players() / "Bad") << "xy";
-    testing::SeatPlayers(rig.match());
+    rig.Set([](MatchData& m) { testing::SeatPlayers(m); });
     const MatchData before = rig.match();
     for (const std::string name : {"Bad", "Nobody", "../Bad", ""}) {
         rig.dialogs.messages.clear();

@@ -37,21 +37,32 @@ public:
 class BotTest : public ::testing::Test {
 protected:
     BotTest() : h(random) {
-        SeatPlayers(h.game.Match);
-        h.game.SetEvents(&moves);
+        MatchData seated;
+        SeatPlayers(seated);
+        h.game.LoadMatch(seated);
+        h.game.AddObserver(&moves);
         h.game.StartRound();
         h.bot.SetPersonality(EnemyData{});
     }
-    MatchData& m() { return h.game.Match; }
+    // Changes the dealt table: `edit` changes a copy of the match, which is then loaded whole.
+    template <class Edit>
+    void Set(Edit&& edit) {
+        MatchData changed = h.game.Match();
+        edit(changed);
+        h.game.LoadMatch(changed);
+    }
+    const MatchData& m() const { return h.game.Match(); }
     ScriptedRandom random;
     HeadlessMatch h;
     HumanMoves moves;
 };
 
 TEST_F(BotTest, AnswersAPendingDrawWithItsFirstTwo) {
-    m().Player.Hand = Pile({"H5", "D2", "S2"});
-    m().Top = C("C2");
-    m().PendingDraw = 2;
+    Set([](MatchData& m) {
+        m.Player.Hand = Pile({"H5", "D2", "S2"});
+        m.Top = C("C2");
+        m.PendingDraw = 2;
+    });
     ASSERT_TRUE(h.bot.Act());
     ASSERT_TRUE(moves.played);
     EXPECT_EQ(*moves.played, C("D2"));
@@ -59,8 +70,10 @@ TEST_F(BotTest, AnswersAPendingDrawWithItsFirstTwo) {
 
 TEST_F(BotTest, PlaysByItsStrategyAndNamesTheSuitItHoldsMostAfterItsJ) {
     // Strategy 0 tries the J before the 9, 5 and 3; what is left is two diamonds and a spade.
-    m().Player.Hand = Pile({"D3", "DJ", "S4", "D5"});
-    m().Top = C("D9");
+    Set([](MatchData& m) {
+        m.Player.Hand = Pile({"D3", "DJ", "S4", "D5"});
+        m.Top = C("D9");
+    });
     ASSERT_TRUE(h.bot.Act());
     EXPECT_EQ(h.bot.LastStrategy(), 0);
     ASSERT_TRUE(moves.played);
@@ -72,8 +85,10 @@ TEST_F(BotTest, PlaysByItsStrategyAndNamesTheSuitItHoldsMostAfterItsJ) {
 }
 
 TEST_F(BotTest, DrawsWhenNothingFits) {
-    m().Player.Hand = Pile({"C3", "H4"});
-    m().Top = C("D9");
+    Set([](MatchData& m) {
+        m.Player.Hand = Pile({"C3", "H4"});
+        m.Top = C("D9");
+    });
     const int deck = m().Deck.Size();
     ASSERT_TRUE(h.bot.Act());
     EXPECT_FALSE(moves.played);
@@ -99,18 +114,20 @@ TEST_P(BotPauseTest, CallsDobonWhenTheHandFitsAndTheRollBeatsCarelessness) {
     EnemyData personality;
     personality.Carelessness = static_cast<std::int16_t>(c.carelessness);
     h.bot.SetPersonality(personality);
-    m().Turn = 1;  // the pause after opponent 1's play
-    m().Top = C("H7");
-    m().Player.Hand = c.fits ? Pile({"S3", "C4"}) : Pile({"S3", "C5"});
+    Set([&](MatchData& m) {
+        m.Turn = 1;  // the pause after opponent 1's play
+        m.Top = C("H7");
+        m.Player.Hand = c.fits ? Pile({"S3", "C4"}) : Pile({"S3", "C5"});
+    });
     h.table.dobonEnabled = c.dobonEnabled;
     random.AddRoll(c.roll);
     const int before = random.taken;
 
     h.pause.Wait(1000);
 
-    EXPECT_EQ(h.game.DobonCalled != kFalse, c.calls);
+    EXPECT_EQ(h.game.DobonCalled(), c.calls);
     if (c.calls) {
-        EXPECT_EQ(h.game.DobonBy, kHumanSeat);
+        EXPECT_EQ(h.game.DobonBy(), kHumanSeat);
     }
     EXPECT_EQ(random.taken - before, c.rollsTaken);
 }
@@ -145,7 +162,7 @@ TEST(HeadlessDriverTest, PlaysWholeMatchesOneAfterTheOther) {
         EXPECT_GT(result.actions, 0);
         EXPECT_TRUE(h.table.startupShown);
         EXPECT_FALSE(h.table.scoreSheetShown);
-        EXPECT_EQ(h.game.Match, MatchData{}) << "the match end empties the record";
+        EXPECT_EQ(h.game.Match(), MatchData{}) << "the match end empties the record";
     }
     EXPECT_EQ(h.dialogs.endProcessCalls, 0);
 }
@@ -158,36 +175,40 @@ TEST(HeadlessDriverTest, ResumedRoundPlaysOnUntilItIsScored) {
     human.Name = "Taro";
     headless::SeatMatch(first, Opponents(), human);
     first.game.StartRound();
-    MatchData saved = first.game.Match;
+    MatchData saved = first.game.Match();
     saved.Turn = 2;
 
     HeadlessMatch h(random);
     h.bot.SetPersonality(human);
-    h.game.Match = saved;
+    h.game.LoadMatch(saved);
     const headless::DriveResult result = headless::PlayResumedRound(h);
     EXPECT_EQ(result.outcome, Outcome::RoundScored);
     EXPECT_EQ(result.rounds, 1);
     EXPECT_TRUE(h.table.scoreSheetShown);
-    EXPECT_NE(h.game.Match.Player.Name, "") << "the match goes on after the round";
+    EXPECT_NE(h.game.Match().Player.Name, "") << "the match goes on after the round";
 }
 
 TEST(HeadlessDriverTest, ADamagedMatchOrTheStepLimitStopsTheDriver) {
     ScriptedRandom random;
     HeadlessMatch h(random);
-    SeatPlayers(h.game.Match);
+    MatchData seated;
+    SeatPlayers(seated);
+    h.game.LoadMatch(seated);
     h.game.StartRound();
-    MatchData saved = h.game.Match;
+    const MatchData saved = h.game.Match();
 
     // A draw is pending on a card that no 2 of the human fits: only the 2s take clicks.
-    h.game.Match.Top = C("H7");
-    h.game.Match.PendingDraw = 2;
-    h.game.Match.Player.Hand = Pile({"S2", "C9"});
+    MatchData stuck = saved;
+    stuck.Top = C("H7");
+    stuck.PendingDraw = 2;
+    stuck.Player.Hand = Pile({"S2", "C9"});
+    h.game.LoadMatch(stuck);
     EXPECT_EQ(headless::PlayResumedRound(h).outcome, Outcome::Stuck);
 
-    h.game.Match = saved;
+    h.game.LoadMatch(saved);
     EXPECT_EQ(headless::PlayResumedRound(h, 0).outcome, Outcome::TooLong);
 
-    h.game.Match = saved;
+    h.game.LoadMatch(saved);
     h.stopRequested = true;
     EXPECT_EQ(headless::PlayResumedRound(h).outcome, Outcome::Stopped);
 }

@@ -14,6 +14,7 @@
 #include "headless/league_cache.h"
 #include "storage/file_io.h"
 #include "storage/files.h"
+#include "storage/record_bytes.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -232,6 +233,29 @@ TEST(LeagueTest, FolderReaderLeavesOutWhatItCannotRead) {
     EXPECT_EQ(read.unreadableStamps[0].size, 3u);
 
     EXPECT_NE(headless::ReadLeagueFolder(temp.path() / "missing").error, "");
+}
+
+// The scan keeps none of the cards' marks: opponent files with new long marks in their hands read
+// however often the folder is scanned, even when the process keeps no more long marks, and so
+// leave the room of the marks to the files a match reads.
+TEST(LeagueTest, FolderReaderKeepsNoCardMarks) {
+    testing::TempFolder temp;
+    for (int f = 0; f < 4; ++f) {
+        const Bytes hand = testing::HandBytes([f](int k) { return std::string(60000, 'a') + std::to_string(100 * f + k); }, 5);
+        ASSERT_TRUE(WriteFileAtomically(temp.path() / ("hostile" + std::to_string(f)), testing::KumaFileWithHand(hand)));
+    }
+    EXPECT_EXIT(
+        {
+            std::size_t added = 0;
+            while (CardMark::TryMake(std::string(50000, 'f') + std::to_string(added))) ++added;
+            for (int round = 0; round < 3; ++round) {
+                const headless::LeagueFolder read = headless::ReadLeagueFolder(temp.path());
+                if (read.files.size() != 4 || !read.unreadable.empty()) std::exit(1);
+                if (!(read.records[0].Hand == CardStack{}) || read.records[0].Name != "クマ") std::exit(2);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 class LeagueCacheTest : public ::testing::Test {

@@ -2,6 +2,8 @@
 // the card's effect and speech, naming a suit, drawing, and the other opponents' Dobon calls.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/game_events.h"
 #include "opponents/opponent_turn.h"
 #include "support/fakes.h"
@@ -45,34 +47,38 @@ public:
     std::vector<std::pair<int, int>> dobons;
 };
 
-// Seat `seat` is to move on `top`; every other hand holds five cards that add up to 40.
+// Seat `seat` is to move on `top`; every other hand holds five cards that add up to 40. `edit`
+// changes the table further before it is loaded.
 class OpponentTurnTest : public ::testing::Test {
 protected:
-    void SetTable(int seat, const char* top, CardStack hand) {
-        MatchData& m = rig.match();
-        m.Forward = kTrue;
-        m.Turn = static_cast<std::int16_t>(seat);
-        m.Top = C(top);
-        for (EnemyData& e : m.Enemies) e.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
-        m.Player.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
-        OpponentAt(m, seat).Hand = hand;
-        m.Deck = Pile({"C4", "C5", "C6", "C7", "C8"});
-        m.Discard = Pile({"CK"});
-        rig.game.SetEvents(&events);
+    void SetTable(int seat, const char* top, CardStack hand, const std::function<void(MatchData&)>& edit = {}) {
+        rig.Set([&](MatchData& m) {
+            m.Forward = kTrue;
+            m.Turn = static_cast<std::int16_t>(seat);
+            m.Top = C(top);
+            for (EnemyData& e : m.Enemies) e.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
+            m.Player.Hand = Pile({"DK", "DQ", "D9", "D5", "D3"});
+            OpponentAt(m, seat).Hand = hand;
+            m.Deck = Pile({"C4", "C5", "C6", "C7", "C8"});
+            m.Discard = Pile({"CK"});
+            if (edit) edit(m);
+        });
+        rig.game.AddObserver(&events);
     }
     GameRig rig;
     TurnRecorder events;
 };
 
 TEST_F(OpponentTurnTest, APendingDrawIsAnsweredWithTheFirstTwoAndDoubled) {
-    SetTable(1, "C2", Pile({"H5", "D2", "S2"}));
-    MatchData& m = rig.match();
-    m.PendingDraw = 2;
-    m.Enemies[1].Preference = {5, 4, 3, 2, 1, 6, 7, 8, 9, 10, 11, 12, 13};
-    // Both other opponents could call on a 2 and never fail a roll: they get no chance.
-    m.Enemies[0].Hand = Pile({"SA", "HA"});
-    m.Enemies[2].Hand = Pile({"S2"});
-    m.Enemies[0].Carelessness = m.Enemies[2].Carelessness = 0;
+    SetTable(1, "C2", Pile({"H5", "D2", "S2"}), [](MatchData& m) {
+        m.PendingDraw = 2;
+        m.Enemies[1].Preference = {5, 4, 3, 2, 1, 6, 7, 8, 9, 10, 11, 12, 13};
+        // Both other opponents could call on a 2 and never fail a roll: they get no chance.
+        m.Enemies[0].Hand = Pile({"SA", "HA"});
+        m.Enemies[2].Hand = Pile({"S2"});
+        m.Enemies[0].Carelessness = m.Enemies[2].Carelessness = 0;
+    });
+    const MatchData& m = rig.match();
     const auto preference = m.Enemies[1].Preference;
 
     EnemyTurn(rig.game, 1);
@@ -82,7 +88,7 @@ TEST_F(OpponentTurnTest, APendingDrawIsAnsweredWithTheFirstTwoAndDoubled) {
     EXPECT_EQ(m.PendingDraw, 4);
     EXPECT_EQ(m.Enemies[1].Preference, preference) << "no strategy is chosen";
     EXPECT_EQ(rig.random.taken, 0);
-    EXPECT_EQ(rig.game.DobonCalled, kFalse);
+    EXPECT_FALSE(rig.game.DobonCalled());
     EXPECT_TRUE(rig.dialogs.messages.empty());
     const std::vector<std::string> expected{"EnableDobon true", "ShowTopCard D2", "ShowEnemyHand 1 2",
                                             "SetSerifu Bun:\r\nb9"};
@@ -97,9 +103,8 @@ TEST_F(OpponentTurnTest, APendingDrawWithoutATwoIsTakenUpToTwentyCards) {
     for (int n = 1; n <= 18; ++n)
         if (n % 13 != 2) PushCard(hand, NewCard(n + 13));  // clubs and hearts, no 2
     while (hand.Count < 18) PushCard(hand, C("H3"));
-    SetTable(0, "S2", hand);
-    MatchData& m = rig.match();
-    m.PendingDraw = 4;
+    SetTable(0, "S2", hand, [](MatchData& m) { m.PendingDraw = 4; });
+    const MatchData& m = rig.match();
 
     EnemyTurn(rig.game, 0);
 
@@ -151,7 +156,7 @@ class CardEffectTest : public OpponentTurnTest, public ::testing::WithParamInter
 TEST_P(CardEffectTest, TheCardPlayedSetsItsFlagAndSpeaksItsLine) {
     const EffectCase& c = GetParam();
     SetTable(0, "S3", Pile({c.card, "H4", "H5", "C6", "D7"}));
-    MatchData& m = rig.match();
+    const MatchData& m = rig.match();
 
     EnemyTurn(rig.game, 0);
 
@@ -196,8 +201,7 @@ TEST_F(OpponentTurnTest, AJAsTheLastCardNamesTheSuitByThreeRandomTies) {
 }
 
 TEST_F(OpponentTurnTest, NothingPlayableDrawsExactlyOneCardEvenAPlayableOne) {
-    SetTable(0, "S3", Pile({"H4", "H5", "D6", "D7", "C9"}));
-    rig.match().Deck = Pile({"S4", "S5"});
+    SetTable(0, "S3", Pile({"H4", "H5", "D6", "D7", "C9"}), [](MatchData& m) { m.Deck = Pile({"S4", "S5"}); });
     rig.random.Add(0.0);  // aim
     rig.random.Add(0.5);  // the second draw line
 
@@ -213,9 +217,10 @@ TEST_F(OpponentTurnTest, NothingPlayableDrawsExactlyOneCardEvenAPlayableOne) {
 }
 
 TEST_F(OpponentTurnTest, ARefusedDrawIsReportedWithoutACard) {
-    SetTable(0, "S3", Pile({"H4", "H5", "D6", "D7", "C9"}));
-    rig.match().Deck = CardStack{};
-    rig.match().Discard = CardStack{};
+    SetTable(0, "S3", Pile({"H4", "H5", "D6", "D7", "C9"}), [](MatchData& m) {
+        m.Deck = CardStack{};
+        m.Discard = CardStack{};
+    });
     EnemyTurn(rig.game, 0);
     EXPECT_EQ(rig.match().Enemies[0].Hand.Count, 5);
     ASSERT_EQ(events.draws.size(), 1u);
@@ -223,10 +228,11 @@ TEST_F(OpponentTurnTest, ARefusedDrawIsReportedWithoutACard) {
 }
 
 TEST_F(OpponentTurnTest, TimidWithAnAllZeroPreferenceDraws) {
-    SetTable(0, "S3", Pile({"S4", "S5"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Timidity = 100;
-    m.Enemies[0].Preference = {};
+    SetTable(0, "S3", Pile({"S4", "S5"}), [](MatchData& m) {
+        m.Enemies[0].Timidity = 100;
+        m.Enemies[0].Preference = {};
+    });
+    const MatchData& m = rig.match();
     EnemyTurn(rig.game, 0);
     EXPECT_EQ(m.Enemies[0].Hand.Count, 3);
     EXPECT_EQ(m.Top, C("S3"));
@@ -236,11 +242,11 @@ TEST_F(OpponentTurnTest, TimidWithAnAllZeroPreferenceDraws) {
 }
 
 TEST_F(OpponentTurnTest, AnotherOpponentCallsDobonOnTheCardPlayed) {
-    SetTable(1, "S3", Pile({"S7", "H4", "H5", "C6", "D8"}));
-    MatchData& m = rig.match();
-    m.Enemies[0].Hand = Pile({"S3", "C4"});  // 7, but never careless enough
-    m.Enemies[2].Hand = Pile({"H7"});
-    m.Enemies[2].Carelessness = 0;
+    SetTable(1, "S3", Pile({"S7", "H4", "H5", "C6", "D8"}), [](MatchData& m) {
+        m.Enemies[0].Hand = Pile({"S3", "C4"});  // 7, but never careless enough
+        m.Enemies[2].Hand = Pile({"H7"});
+        m.Enemies[2].Carelessness = 0;
+    });
     rig.view.serifu = "Ako:\r\nearlier";
     std::vector<std::size_t> callsAtMessage;
     rig.dialogs.onMessage = [&](const std::string&) { callsAtMessage.push_back(rig.view.calls.size()); };
@@ -251,8 +257,8 @@ TEST_F(OpponentTurnTest, AnotherOpponentCallsDobonOnTheCardPlayed) {
 
     EXPECT_EQ(rig.random.taken, 6) << "opponent 0 rolled and failed before opponent 2 rolled";
     EXPECT_EQ(rig.dialogs.Texts(), std::vector<std::string>({"Chie:c13", "ChieがBunにドボン上がり!"}));
-    EXPECT_EQ(rig.game.DobonCalled, kTrue);
-    EXPECT_EQ(rig.game.DobonBy, 2);
+    EXPECT_TRUE(rig.game.DobonCalled());
+    EXPECT_EQ(rig.game.DobonBy(), 2);
     const std::vector<std::string> expected{"EnableDobon true",        "KeepPreviousTop",
                                             "ShowTopCard S7",          "RevealEnemyHand 0 S3 C4",
                                             "RevealEnemyHand 1 H4 H5 C6 D8", "RevealEnemyHand 2 H7"};

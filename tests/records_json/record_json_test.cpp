@@ -7,8 +7,9 @@
 #include <limits>
 #include <random>
 
-#include "storage/record_bytes.h"
 #include "records_json/record_json.h"
+#include "storage/cp932.h"
+#include "storage/record_bytes.h"
 
 namespace pelmora {
 namespace {
@@ -152,6 +153,134 @@ TEST(RecordJsonTest, RepeatedKeyIsRefused) {
     std::string error;
     EXPECT_FALSE(JsonToRecordFile(RecordKind::Enemy, text, &error));
     EXPECT_EQ(error, "JSON: the key \"Name\" appears twice in one object");
+}
+
+// The text of the worked example, every byte: two blanks an indent, a card and an array of numbers
+// on one line, a text array one element a line.
+TEST(RecordJsonTest, WorkedExampleJsonText) {
+    std::string expected = "{\n  \"Name\": \"クマ\",\n  \"Description\": \"\",\n  \"Hand\": {\n    \"Cards\": [";
+    for (int k = 0; k < 52; ++k) {
+        expected += k == 0 ? "\n" : ",\n";
+        expected += R"(      {"Number": 0, "Rank": 0, "SuitMark": "", "Suit": 0, "RankMark": "", "SuitColor": 0, "FaceColor": 0})";
+    }
+    expected += "\n    ],\n    \"Count\": 0\n  },\n  \"Preference\": [0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0],\n";
+    expected += "  \"TotalPoints\": 0,\n  \"Serifu\": [\n    \"よし\"";
+    for (int k = 1; k < 20; ++k) expected += ",\n    \"\"";
+    expected += "\n  ],\n  \"Lookahead\": 50,\n  \"AimHigh\": 50,\n  \"Timidity\": 50,\n  \"Carelessness\": 50,\n";
+    expected += "  \"FaceFile\": \"kuma.bmp\"\n}\n";
+    EXPECT_EQ(RecordFileToJson(RecordKind::Enemy, KumaFileBytes()), expected);
+}
+
+// Texts are written as JSON writes them, but for DEL, which is escaped too: nothing in the text is a
+// control character that a terminal would act on.
+TEST(RecordJsonTest, TextsEscapeQuotesBackslashesAndControls) {
+    PlayerData player;
+    static constexpr char kName[] = "a\"b\\c/\b\f\n\r\t\0\x01\x1F\x7F ~あｱ";
+    player.Name = std::string(kName, sizeof kName - 1);
+    const auto text = RecordFileToJson(RecordKind::Player, *EncodePlayer(player));
+    ASSERT_TRUE(text);
+    EXPECT_THAT(*text, ::testing::StartsWith(R"({
+  "Name": "a\"b\\c/\b\f\n\r\t\u0000\u0001\u001f\u007f ~あｱ",
+  "TotalPoints": 0,)"));
+    EXPECT_EQ(PlayerFromJson(Json::parse(*text)), player);
+}
+
+// No text of a record takes more than six bytes of JSON for each of its bytes in code page 932:
+// checked for every character of code page 932, one- and two-byte.
+TEST(RecordJsonTest, EveryCharacterTakesAtMostSixBytesOfJsonAByte) {
+    PlayerData empty;
+    const std::size_t base = RecordFileToJson(RecordKind::Player, *EncodePlayer(empty))->size();
+    std::size_t characters = 0;
+    std::vector<std::string> codes;
+    for (unsigned byte = 0; byte <= 0xFF; ++byte) codes.emplace_back(1, static_cast<char>(byte));
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) codes.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+    }
+    for (const std::string& cp932 : codes) {
+        const std::optional<std::string> utf8 = FromCp932(cp932);
+        if (!utf8 || ToCp932(*utf8) != cp932) continue;  // no character, or one written in another code
+        const unsigned code = static_cast<unsigned char>(cp932[0]) << 8 | static_cast<unsigned char>(cp932.back());
+        PlayerData player;
+        player.Name = *utf8;
+        const std::size_t json = RecordFileToJson(RecordKind::Player, *EncodePlayer(player))->size() - base;
+        ASSERT_LE(json, 6 * cp932.size()) << "code " << std::hex << code;
+        ++characters;
+    }
+    EXPECT_GT(characters, 7000u);
+}
+
+// The longest JSON that decode writes fits under the bound that encode takes: a saved match has 699
+// strings and 5,930 bytes besides them, and with all its numbers at their widest and its strings
+// empty its JSON leaves room for six bytes of JSON for each byte of 699 texts of 65,535 bytes.
+TEST(RecordJsonTest, LongestJsonFitsTheBoundOfEncode) {
+    const Bytes empty = *EncodeMatch(MatchData{});
+    EXPECT_EQ(empty.size(), 5930u);
+    const std::string emptyJson = *RecordFileToJson(RecordKind::Match, empty);
+    std::size_t strings = 0;
+    for (std::size_t at = emptyJson.find("\"\""); at != std::string::npos; at = emptyJson.find("\"\"", at + 2)) ++strings;
+    EXPECT_EQ(strings, kMatchStrings);
+    EXPECT_EQ(kMaxRecordBytes, empty.size() + kMatchStrings * kMaxTextBytes);
+
+    Json widest = *ToJson(MatchData{});
+    const std::function<void(Json&)> widen = [&](Json& node) {
+        if (node.is_structured()) {
+            for (Json& child : node) widen(child);
+        } else if (node.is_number_integer()) {
+            node = INT16_MIN;
+        }
+    };
+    widen(widest);
+    for (Json* pile : {&widest["Deck"], &widest["Discard"]}) {
+        for (Json& card : (*pile)["Cards"]) card["SuitColor"] = card["FaceColor"] = INT32_MIN;
+        (*pile)["Count"] = 0;
+    }
+    widest["Player"]["LastPlayed"] = -2.2250738585072014e-308;
+    widest["Turn"] = 0;
+    for (Json& enemy : widest["Enemies"]) enemy["Hand"]["Count"] = 0;
+    widest["Player"]["Hand"]["Count"] = 0;
+    const std::optional<Bytes> bytes = JsonToRecordFile(RecordKind::Match, widest.dump());
+    ASSERT_TRUE(bytes);
+    const std::size_t structure = RecordFileToJson(RecordKind::Match, *bytes)->size();
+    EXPECT_LE(structure + 6 * kMatchStrings * kMaxTextBytes, kMaxRecordJsonBytes);
+}
+
+// The JSON goes to the sink in pieces; a record that is refused writes nothing, and a sink that
+// fails stops the writing.
+TEST(RecordJsonTest, WritingToASink) {
+    const Bytes bytes = *EncodeMatch(JapaneseMatch());
+    std::string pieces;
+    int calls = 0;
+    const auto collect = [&](std::string_view piece) {
+        pieces += piece;
+        ++calls;
+        return true;
+    };
+    ASSERT_TRUE(WriteRecordFileJson(RecordKind::Match, bytes, collect));
+    EXPECT_EQ(pieces, RecordFileToJson(RecordKind::Match, bytes));
+
+    MatchData damaged = JapaneseMatch();
+    damaged.Turn = 5;
+    calls = 0;
+    std::string error;
+    EXPECT_FALSE(WriteRecordFileJson(RecordKind::Match, *EncodeMatch(damaged), collect, &error));
+    EXPECT_EQ(error, "Turn: 5 is outside 0..3");
+    EXPECT_EQ(calls, 0);
+
+    const auto refuse = [](std::string_view) { return false; };
+    error = "unchanged";
+    EXPECT_FALSE(WriteRecordFileJson(RecordKind::Match, bytes, refuse, &error));
+    EXPECT_EQ(error, "");
+}
+
+// Text with more values than a record has cannot be its JSON, and is refused before it is parsed
+// whole, so that its values never fill the memory.
+TEST(RecordJsonTest, TextBeyondAnyRecordIsRefusedEarly) {
+    std::string error;
+    std::string many = "[";
+    for (int k = 0; k < 100000; ++k) many += "0,";
+    many += "0]";
+    EXPECT_FALSE(JsonToRecordFile(RecordKind::Player, many, &error));
+    EXPECT_THAT(error, HasSubstr("JSON: more values than a record holds"));
 }
 
 TEST(RecordJsonTest, WorkedExampleJsonEncodesToItsFile) {

@@ -42,7 +42,7 @@ private:
     // Holds the hand's card names, slot by slot.
     std::vector<std::string> HandNames() const {
         std::vector<std::string> names;
-        const CardStack& hand = rig->game.Match.Player.Hand;
+        const CardStack& hand = rig->game.Match().Player.Hand;
         for (int k = 1; k <= hand.Size(); ++k) names.push_back(hand.Cards(k).SuitMark + hand.Cards(k).RankMark);
         return names;
     }
@@ -56,23 +56,23 @@ private slots:
     void cleanup() { rig.reset(); }
 
     void newRoundFocusesTheFirstCard() {
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     // A pending draw with 2s in the hand: only the 2s are enabled, and the focus is on the first of
     // them, never on a disabled card.
     void pendingDrawFocusesTheFirstTwo() {
         Deal(Pile({"S9", "HK", "C2", "D2"}));
-        rig->game.Match.PendingDraw = 2;
+        rig->Set([](MatchData& m) { m.PendingDraw = 2; });
         rig->game.RunTurns();
         QCOMPARE(rig->dialogs.Texts().back(), std::string("2を出してください。"));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_Right);
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[3]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[3]));
         QTest::keyClick(Focus(), Qt::Key_Right);  // round to the first enabled card: the first 2
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_1);  // a disabled slot takes no key
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 4);
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 4);
     }
 
     void arrowsWalkTheHandAndSpacePlays_data() {
@@ -84,24 +84,24 @@ private slots:
     void arrowsWalkTheHandAndSpacePlays() {
         QFETCH(int, key);
         Deal(Pile({"HK", "S9", "C8"}));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
         QTest::keyClick(Focus(), Qt::Key_Left);  // from the first card round to the last
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[2]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[2]));
         QTest::keyClick(Focus(), Qt::Key_Right);
         QTest::keyClick(Focus(), Qt::Key_Right);
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[1]));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[1]));
         // A card that does not fit is refused as a click would be; the focus stays.
         QTest::keyClick(Focus(), Qt::Key_Left);
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
-        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(Table()->Controls().lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
         QTest::keyClick(Focus(), Qt::Key_Right);
         QTest::keyClick(Focus(), static_cast<Qt::Key>(key));
         // S9 was played; the opponents drew, and the human's next turn starts on the first card.
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("9"));
         QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "C8"}));
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     void digitsPlayTheirSlots_data() {
@@ -118,45 +118,87 @@ private slots:
         hand.Cards(slot) = C("S9");
         Deal(hand);
         QTest::keyClick(Table(), static_cast<Qt::Key>(key));
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("9"));
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 10);
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("9"));
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 10);
     }
 
     void digitsOfRefusedAndEmptySlots() {
         Deal(Pile({"HK", "S9"}));
         QTest::keyClick(Table(), Qt::Key_1);
-        QCOMPARE(Table()->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(Table()->Controls().lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
         QTest::keyClick(Table(), Qt::Key_5);  // no card in slot 5
         QTest::keyClick(Table(), Qt::Key_0);
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
-        QCOMPARE(rig->game.Match.Top.RankMark, std::string("5"));
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 2);
+        QCOMPARE(rig->game.Match().Top.RankMark, std::string("5"));
     }
 
     void altCDraws() {
         Deal(Pile({"HK", "DK"}));
-        rig->game.Match.Deck = Pile({"C9", "H3", "D4", "H6"});
+        rig->Set([](MatchData& m) { m.Deck = Pile({"C9", "H3", "D4", "H6"}); });
         QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);
         QCOMPARE(HandNames(), (std::vector<std::string>{"HK", "DK", "C9"}));
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{kHumanSeat});
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
         // The captions stay as they were.
-        QCOMPARE(Table()->cmdcard->text(), QStringLiteral("カード"));
-        QCOMPARE(Table()->cmdDobon->text(), QStringLiteral("ドボン"));
+        QCOMPARE(Table()->Controls().cmdcard->text(), QStringLiteral("カード"));
+        QCOMPARE(Table()->Controls().cmdDobon->text(), QStringLiteral("ドボン"));
     }
 
     // Alt+D calls Dobon in the pause after an opponent's play, as "ドボン" would; while the button
     // is disabled the key does nothing.
     void altDCallsDobonOnlyWhileTheButtonIsOn() {
         Deal(Pile({"H3"}));
-        rig->game.Match.Deck = Pile({"D4", "H6", "D8", "HK"});  // the card drawn below makes 3 + 4
+        rig->Set([](MatchData& m) { m.Deck = Pile({"D4", "H6", "D8", "HK"}); });  // the card drawn below makes 3 + 4
         QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier);
         QVERIFY(rig->dialogs.messages.empty());
-        QVERIFY(Table()->lblSysmsg->text() != QStringLiteral("ドボンできません"));
+        QVERIFY(Table()->Controls().lblSysmsg->text() != QStringLiteral("ドボンできません"));
         // The human draws D4; opponent 0 plays S7 on S5; the human's 3 + 4 add up to 7.
-        rig->game.Match.Enemies[0].Hand = Pile({"S7", "HK"});
+        rig->Set([](MatchData& m) { m.Enemies[0].Hand = Pile({"S7", "HK"}); });
         rig->scriptedPause.Then([this] { QTest::keyClick(Table(), Qt::Key_D, Qt::AltModifier); });
         QTest::keyClick(Table(), Qt::Key_C, Qt::AltModifier);  // draws and passes
         QVERIFY(rig->screens.Sheet());
         QCOMPARE(rig->dialogs.Texts().front(), std::string("TaroがAkoにドボン上がり！"));
+    }
+
+    // A held key acts once. The keyboard repeats the press while the key is held; no repeat plays a
+    // card, draws, names a suit or presses a button, even after the first press has passed the turn
+    // round and the focus has come back to a card that would take the key.
+    void aHeldKeyActsOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("before");  // the hand on S5; its first card has the focus
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<bool>("suitChoice");  // the suit buttons are up afterwards
+        const QStringList nines{"S9", "S8", "S7"};
+        const QStringList jack{"SJ", "S9", "S8"};
+        QTest::newRow("Return on a card") << int(Qt::Key_Return) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Enter on a card") << int(Qt::Key_Enter) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Space on a card") << int(Qt::Key_Space) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("1 for slot 1") << int(Qt::Key_1) << 0 << nines << QStringList{"S8", "S7"} << false;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << QStringList{"HK", "DK"}
+                               << QStringList{"HK", "DK", "C9"} << false;
+        QTest::newRow("Return on a J, then on a suit button") << int(Qt::Key_Return) << 0 << jack
+                                                              << QStringList{"S9", "S8"} << true;
+        QTest::newRow("1 for a J, then for a suit") << int(Qt::Key_1) << 0 << jack << QStringList{"S9", "S8"} << true;
+    }
+    void aHeldKeyActsOnce() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        QFETCH(bool, suitChoice);
+        CardStack hand;
+        for (const QString& card : before) PushCard(hand, C(card.toStdString()));
+        Deal(hand);
+        MatchData m = rig->game.Match();
+        m.Deck = Pile({"C9", "H3", "D4", "H6", "D8", "HK", "DQ", "H2", "D3", "H4"});
+        rig->game.LoadMatch(m);
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
+        HoldKey(static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers), 4);
+        std::vector<std::string> expected;
+        for (const QString& card : after) expected.push_back(card.toStdString());
+        QCOMPARE(HandNames(), expected);
+        QCOMPARE(Table()->Controls().fraColor->isVisible(), suitChoice);
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{kHumanSeat});
     }
 
     void suitChoiceTakesArrowsSpaceAndDigits_data() {
@@ -173,12 +215,12 @@ private slots:
         QFETCH(int, suit);
         Deal(Pile({"SJ", "HK"}));
         QTest::keyClick(Focus(), Qt::Key_Space);
-        QVERIFY(Table()->fraColor->isVisible());
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->cmdColor[0]));
+        QVERIFY(Table()->Controls().fraColor->isVisible());
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().cmdColor[0]));
         for (int key : keys) QTest::keyClick(Focus() ? Focus() : Table(), static_cast<Qt::Key>(key));
-        QVERIFY(!Table()->fraColor->isVisible());
-        QCOMPARE(rig->game.Match.Top.Suit, std::int16_t(suit));
-        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Command4[0]));
+        QVERIFY(!Table()->Controls().fraColor->isVisible());
+        QCOMPARE(rig->game.Match().Top.Suit, std::int16_t(suit));
+        QCOMPARE(Focus(), static_cast<QWidget*>(Table()->Controls().Command4[0]));
     }
 
     // Keys 5..9 and 0 name no suit; while the suit is open the cards take no digit either.
@@ -186,8 +228,8 @@ private slots:
         Deal(Pile({"SJ", "HK", "S3"}));
         QTest::keyClick(Focus(), Qt::Key_Space);
         for (Qt::Key key : {Qt::Key_5, Qt::Key_0, Qt::Key_9}) QTest::keyClick(Table(), key);
-        QVERIFY(Table()->fraColor->isVisible());
-        QCOMPARE(rig->game.Match.Player.Hand.Size(), 2);
+        QVERIFY(Table()->Controls().fraColor->isVisible());
+        QCOMPARE(rig->game.Match().Player.Hand.Size(), 2);
     }
 
     // During the opponents' turns no card, no "カード" and no hidden suit button holds the focus.

@@ -83,7 +83,7 @@ private slots:
         ClickEntry(w->FilEnemy, QStringLiteral("Dai"));
         Click(w->cmdSetEnemy);
         QVERIFY(w->FraisitOk->isVisible());
-        QCOMPARE(rig->game.Match.Enemies[0].Name, std::string("Bun"));
+        QCOMPARE(rig->game.Match().Enemies[0].Name, std::string("Bun"));
     }
 
     void movingWithTheKeysShowsTheEntry() {

@@ -43,63 +43,65 @@ private slots:
         Rig rig;
         DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
         TableWindow* t = rig.table();
-        Click(t->Command4[0]);
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("S9"));
-        QCOMPARE(t->cmdBab->text(), QStringLiteral("S5"));
-        QCOMPARE(t->Command4[0]->text(), QStringLiteral("H3"));
-        QVERIFY(!t->Command4[2]->isVisible());
+        Click(t->Controls().Command4[0]);
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("S9"));
+        QCOMPARE(t->Controls().cmdBab->text(), QStringLiteral("S5"));
+        QCOMPARE(t->Controls().Command4[0]->text(), QStringLiteral("H3"));
+        QVERIFY(!t->Controls().Command4[2]->isVisible());
         QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
-        for (const SlotButtons* seat : {&t->Command1, &t->Command2, &t->Command3}) QVERIFY((*seat)[2]->isVisible());
-        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
-        QCOMPARE(t->lblGokei->text(), QStringLiteral("7"));
-        QVERIFY(t->Command4[0]->isEnabled() && t->cmdcard->isEnabled() && !t->cmdDobon->isEnabled());
-        for (QWidget* mark : t->pctTeban) QVERIFY(!mark->isVisible());
+        for (const SlotButtons* seat : {&t->Controls().Command1, &t->Controls().Command2, &t->Controls().Command3}) QVERIFY((*seat)[2]->isVisible());
+        QCOMPARE(t->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です"));
+        QCOMPARE(t->Controls().lblGokei->text(), QStringLiteral("7"));
+        QVERIFY(t->Controls().Command4[0]->isEnabled() && t->Controls().cmdcard->isEnabled() && !t->Controls().cmdDobon->isEnabled());
+        for (QWidget* mark : t->Controls().pctTeban) QVERIFY(!mark->isVisible());
     }
 
     void aCardThatDoesNotFitIsRefused() {
         Rig rig;
         DealDrawingOpponents(rig, Pile({"S9", "H3", "C4"}));
         TableWindow* t = rig.table();
-        Click(t->Command4[1]);
-        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("S5"));
-        QCOMPARE(t->Command4[1]->text(), QStringLiteral("H3"));
-        QVERIFY(t->Command4[2]->isVisible());
+        Click(t->Controls().Command4[1]);
+        QCOMPARE(t->Controls().lblSysmsg->text(), QStringLiteral("そのカードは出せません"));
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("S5"));
+        QCOMPARE(t->Controls().Command4[1]->text(), QStringLiteral("H3"));
+        QVERIFY(t->Controls().Command4[2]->isVisible());
         QVERIFY(rig.scriptedPause.waits.empty());
-        Click(t->Command4[0]);  // the human may click again
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("S9"));
+        Click(t->Controls().Command4[0]);  // the human may click again
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("S9"));
     }
 
     void drawingPassesTheTurn() {
         Rig rig;
         DealDrawingOpponents(rig, Pile({"H3", "C4"}));
         TableWindow* t = rig.table();
-        Click(t->cmdcard);
-        QCOMPARE(t->Command4[2]->text(), QStringLiteral("H6"));
+        Click(t->Controls().cmdcard);
+        QCOMPARE(t->Controls().Command4[2]->text(), QStringLiteral("H6"));
         QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
-        QCOMPARE(t->lblNokori->text(), QStringLiteral("3"));  // counted when opponent 2 began
+        QCOMPARE(t->Controls().lblNokori->text(), QStringLiteral("3"));  // counted when opponent 2 began
     }
 
     void aJackAsksForTheSuitAndTheSuitButtonNamesIt() {
         Rig rig;
         DealDrawingOpponents(rig, Pile({"SJ", "H3"}));
         TableWindow* t = rig.table();
-        Click(t->Command4[0]);
-        QVERIFY(t->fraColor->isVisible());
-        QCOMPARE(t->lblSysmsg->text(), QString::fromStdString(LoadText(kTextChooseSuit)));
-        QVERIFY(!t->Command4[0]->isEnabled() && !t->cmdcard->isEnabled());
+        Click(t->Controls().Command4[0]);
+        QVERIFY(t->Controls().fraColor->isVisible());
+        QCOMPARE(t->Controls().lblSysmsg->text(), QString::fromStdString(LoadText(kTextChooseSuit)));
+        QVERIFY(!t->Controls().Command4[0]->isEnabled() && !t->Controls().cmdcard->isEnabled());
         QVERIFY(rig.scriptedPause.waits.empty());
 
         // Hearts named: nothing of the opponents fits.
-        rig.game.Match.Enemies[0].Hand = Pile({"D9", "CQ"});
-        rig.game.Match.Enemies[2].Hand = Pile({"CQ", "DK"});
-        Click(t->cmdColor[2]);
-        QVERIFY(!t->fraColor->isVisible());
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("SJ"));
-        QCOMPARE(ColorValue(t->pctBa), SuitColorOf(2));
-        QCOMPARE(rig.game.Match.Top.Suit, std::int16_t{2});
+        rig.Set([](MatchData& m) {
+            m.Enemies[0].Hand = Pile({"D9", "CQ"});
+            m.Enemies[2].Hand = Pile({"CQ", "DK"});
+        });
+        Click(t->Controls().cmdColor[2]);
+        QVERIFY(!t->Controls().fraColor->isVisible());
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->Controls().pctBa), SuitColorOf(2));
+        QCOMPARE(rig.game.Match().Top.Suit, std::int16_t{2});
         QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{3});
-        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
+        QCOMPARE(t->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です"));
     }
 
     void dobonInThePauseAfterAnOpponentsCardIsScored() {
@@ -108,10 +110,10 @@ private slots:
         TableWindow* t = rig.table();
         bool enabledInPause = false;
         rig.scriptedPause.Then([&] {
-            enabledInPause = t->cmdDobon->isEnabled();
-            Click(t->cmdDobon);
+            enabledInPause = t->Controls().cmdDobon->isEnabled();
+            Click(t->Controls().cmdDobon);
         });
-        Click(t->Command4[0]);
+        Click(t->Controls().Command4[0]);
         QVERIFY(enabledInPause);
         QCOMPARE(rig.dialogs.Texts(), std::vector<std::string>{"TaroがAkoにドボン上がり！"});
         QCOMPARE(rig.scriptedPause.waits.size(), std::size_t{1});
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(sheet->lblKihon[3]->text(), QStringLiteral("0"));
         QCOMPARE(sheet->lblGokei[0]->text(), QStringLiteral("30"));
         QCOMPARE(sheet->lblGokei[3]->text(), QStringLiteral("-30"));
-        QCOMPARE(t->Command1[0]->text(), QStringLiteral("K"));  // the opponents' cards face up
+        QCOMPARE(t->Controls().Command1[0]->text(), QStringLiteral("K"));  // the opponents' cards face up
     }
 
     void closingDuringThePauseSavesAfterTheOpponentsTurn() {
@@ -136,7 +138,7 @@ private slots:
             closedDuringPause = rig.turnPause.Waiting();
             t->close();  // the close box
         });
-        Click(t->Command4[0]);
+        Click(t->Controls().Command4[0]);
 
         QVERIFY(closedDuringPause);
         QCOMPARE(rig.quits, 1);
@@ -155,10 +157,10 @@ private slots:
         DealDobonChance(rig);
         TableWindow* t = rig.table();
         rig.scriptedPause.Then([&] {
-            Click(t->cmdDobon);
+            Click(t->Controls().cmdDobon);
             t->close();
         });
-        Click(t->Command4[0]);
+        Click(t->Controls().Command4[0]);
         QVERIFY(!t->isVisible());
         QVERIFY(rig.screens.Sheet() && rig.screens.Sheet()->isVisible());
         QCOMPARE(rig.quits, 0);
@@ -171,10 +173,9 @@ private slots:
         QTRY_VERIFY(rig.screens.Sheet()->Command5->isEnabled());
         Click(rig.screens.Sheet()->Command5);
         QVERIFY(t->isVisible());  // play goes on: the round ended in that pause
-        QCOMPARE(rig.game.QuitRequested, kTrue);
-        rig.SetCards(Pile({"S9", "H3"}), C("S5"), Pile({"HK", "DQ"}), Pile({"CK", "DQ"}), Pile({"CQ", "HK"}),
-                     Pile({"H6", "H7"}));
-        Click(t->Command4[0]);
+        QVERIFY(rig.game.QuitRequested());
+        // The human moves on the new deal as it lies (loading other cards would drop the request).
+        Click(t->Controls().cmdcard);
         QCOMPARE(rig.quits, 1);  // saved at the first check of the new round
         QVERIFY(std::filesystem::exists(rig.folders.Games() / "Taro"));
     }
@@ -185,7 +186,7 @@ private slots:
         TableWindow* t = rig.table();
         rig.game.SetTurnInterval(5000);
         int pausesStarted = 0;
-        QTimer::singleShot(0, t, [&] { Click(t->Command4[0]); });
+        QTimer::singleShot(0, t, [&] { Click(t->Controls().Command4[0]); });
         QTimer::singleShot(50, t, [&] {
             pausesStarted = rig.turnPause.Waiting() ? 1 : 0;
             QCoreApplication::exit(0);

@@ -1,5 +1,6 @@
 // The score sheet: its layout, the scroll of the round table, and "閉じる" into the next round or
 // back to the start-up window at the end of a match.
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -26,7 +27,20 @@ private:
     static void GoOut(Rig& rig, const CardStack& e0) {
         rig.StartMatch();
         rig.SetCards(Pile({"S9"}), C("S5"), e0, Pile({"H3"}), Pile({"D4", "C2"}), Pile({"C6", "C7"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
+    }
+
+    // Whether `widget` is in plain view in `window`: every corner of the part of it that its
+    // containers let show is the widget itself, not something lying in front of it.
+    static bool InPlainView(QWidget* window, QWidget* widget) {
+        QRect shown(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        for (QWidget* box = widget->parentWidget(); box && box != window; box = box->parentWidget())
+            shown &= QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+        shown &= window->rect();
+        if (shown.isEmpty()) return false;
+        for (const QPoint corner : {shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight()})
+            if (window->childAt(corner) != widget) return false;
+        return true;
     }
 
 private slots:
@@ -99,6 +113,29 @@ private slots:
         QVERIFY(!sheet.Timer1->isActive());
     }
 
+    // "閉じる" takes a click as soon as the round table has slid off it, ticks before the scroll
+    // ends; the focus stays off it until the end, so that no key reaches it early.
+    void closeTakesClicksOnceInPlainView() {
+        int closes = 0;
+        ScoreSheet sheet([&closes] { ++closes; });
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        int firstInView = -1;
+        for (int tick = 0; tick <= 22; ++tick) {
+            if (tick > 0) sheet.ScrollStep();
+            const bool inView = InPlainView(&sheet, sheet.Command5);
+            QVERIFY2(sheet.Command5->isEnabled() == inView, qPrintable(QStringLiteral("tick %1").arg(tick)));
+            if (tick < 22) QCOMPARE(sheet.Command5->focusPolicy(), Qt::NoFocus);
+            if (inView && firstInView < 0) {
+                firstInView = tick;
+                Click(sheet.Command5);
+                QCOMPARE(closes, 1);
+            }
+        }
+        QVERIFY2(firstInView > 0 && firstInView < 22, qPrintable(QString::number(firstInView)));
+        QCOMPARE(sheet.Command5->focusPolicy(), Qt::StrongFocus);
+    }
+
     void theTimerScrollsByItself() {
         ScoreSheet sheet(nullptr);
         sheet.show();
@@ -135,16 +172,16 @@ private slots:
 
         QVERIFY(rig.screens.Sheet() == nullptr);
         QVERIFY(rig.table()->isEnabled() && rig.table()->isVisible());
-        QCOMPARE(rig.table()->lblSysmsg->text(), QStringLiteral("あなたの番です。"));
-        QVERIFY(rig.table()->Command4[4]->isVisible());
-        QCOMPARE(rig.game.Match.Enemies[0].TotalPoints, std::int16_t{180});
+        QCOMPARE(rig.table()->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です。"));
+        QVERIFY(rig.table()->Controls().Command4[4]->isVisible());
+        QCOMPARE(rig.game.Match().Enemies[0].TotalPoints, std::int16_t{180});
         QPointer<ScoreSheet> old(sheet);
         Settle();
         QVERIFY(old.isNull());
 
         // The next round's sheet starts with its round table in place again.
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
         QVERIFY(rig.screens.Sheet());
         QVERIFY(rig.screens.Sheet()->fraKonkai->isVisible());
         QCOMPARE(rig.screens.Sheet()->KonkaiTop(), 15);
@@ -178,6 +215,36 @@ private slots:
         QVERIFY(rig.table()->isEnabled());
     }
 
+    // Holding the key that presses "通算" shows the totals and nothing more: the repeats that come
+    // once "閉じる" has the focus neither close the sheet nor play in the next round.
+    void aHeldKeyShowsTheTotalsOnly_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void aHeldKeyShowsTheTotalsOnly() {
+        QFETCH(int, key);
+        Rig rig;
+        GoOut(rig, Pile({"HK"}));
+        QPointer<ScoreSheet> sheet(rig.screens.Sheet());
+        QVERIFY(sheet);
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command1));
+        QElapsedTimer held;
+        held.start();
+        int repeatsAfterTheScroll = 0;
+        HoldKey(static_cast<Qt::Key>(key), Qt::NoModifier, [&](int) {
+            if (!sheet || !sheet->fraKonkai->isVisible()) ++repeatsAfterTheScroll;
+            return repeatsAfterTheScroll <= 5 && held.elapsed() < 10000;
+        }, 10);
+        QVERIFY(sheet);
+        QCOMPARE(rig.screens.Sheet(), sheet.data());
+        QVERIFY(!sheet->fraKonkai->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(sheet->Command5));
+        QVERIFY(!rig.table()->isEnabled());
+    }
+
     void matchEndGoesBackToAFreshStartupWindow() {
         Rig rig;
         rig.WriteOpponents({"Ako", "Bun", "Chie"});
@@ -185,9 +252,9 @@ private slots:
         taro.Name = "Taro";
         QVERIFY(WritePlayer(rig.folders, taro).ok());
         rig.StartMatch();
-        rig.game.Match.Enemies[0].TotalPoints = 495;
+        rig.Set([](MatchData& m) { m.Enemies[0].TotalPoints = 495; });
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
         QPointer<TableWindow> table(rig.table());
         Click(rig.screens.Sheet()->Command1);
         QTRY_VERIFY(rig.screens.Sheet()->Command5->isEnabled());
@@ -205,7 +272,7 @@ private slots:
         QCOMPARE(w->FilEnemy->count(), 3);
         QCOMPARE(w->FilPlayer->count(), 1);
         QCOMPARE(rig.quits, 0);
-        QCOMPARE(rig.game.QuitRequested, kFalse);
+        QVERIFY(!rig.game.QuitRequested());
         QCOMPARE(ReadPlayer(rig.folders, "Taro")->Placings[0], std::int16_t{1});
         Settle();
         QVERIFY(table.isNull());

@@ -41,14 +41,16 @@ void Rig::WriteOpponents(std::initializer_list<const char*> names) {
 }
 
 void Rig::StartMatch() {
-    pelmora::testing::SeatPlayers(game.Match);
-    for (EnemyData& e : game.Match.Enemies) e.FaceFile.clear();
+    MatchData seated;
+    pelmora::testing::SeatPlayers(seated);
+    for (EnemyData& e : seated.Enemies) e.FaceFile.clear();
+    game.LoadMatch(seated);
     game.StartRound();
 }
 
 void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
                    const CardStack& e2, const CardStack& deck) {
-    MatchData& m = game.Match;
+    MatchData m = game.Match();
     m.Player.Hand = player;
     m.Top = top;
     m.Enemies[0].Hand = e0;
@@ -57,11 +59,13 @@ void Rig::SetCards(const CardStack& player, const Card& top, const CardStack& e0
     m.Deck = deck;
     m.Discard = CardStack{};
     m.Turn = kHumanSeat;
-    screens.ShowPlayerHand(m.Player.Hand);
-    for (int seat = 0; seat < 3; ++seat) screens.ShowEnemyHand(seat, OpponentAt(m, seat).Hand);
-    screens.ShowTopCard(m.Top);
-    screens.EnablePlayer(kTrue, m.Player.Hand.Size());
-    screens.SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
+    game.LoadMatch(m);
+    TableWindow* t = table();
+    t->ShowPlayerHand(m.Player.Hand);
+    for (int seat = 0; seat < 3; ++seat) t->ShowEnemyHand(seat, OpponentAt(m, seat).Hand);
+    t->ShowTopCard(m.Top);
+    t->EnablePlayer(true, m.Player.Hand.Size());
+    t->SetHandTotal(std::to_string(HandSum(m.Player.Hand)));
 }
 
 void Click(QWidget* widget) {
@@ -79,6 +83,33 @@ void ClickEntry(QListWidget* list, const QString& text) {
 void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+namespace {
+
+void SendKey(bool press, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeat) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = QApplication::activeWindow();
+    QVERIFY2(target, "no window takes the keys");
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii != 0 ? QString(QChar::fromLatin1(ascii)) : QString();
+    QTest::simulateEvent(target, press, key, modifiers, text, repeat);
+}
+
+}  // namespace
+
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::function<bool(int repeats)>& held, int gapMs) {
+    SendKey(true, key, modifiers, false);
+    for (int repeats = 0; held(repeats); ++repeats) {
+        if (gapMs > 0) QTest::qWait(gapMs);
+        SendKey(false, key, modifiers, true);
+        SendKey(true, key, modifiers, true);
+    }
+    SendKey(false, key, modifiers, false);
+}
+
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, int gapMs) {
+    HoldKey(key, modifiers, [repeats](int done) { return done < repeats; }, gapMs);
 }
 
 QRect PlaceOf(const QWidget* widget) {

@@ -45,10 +45,19 @@ public:
     void WriteOpponents(std::initializer_list<const char*> names);
     // Seats three opponents ("Ako", "Bun", "Chie") and the player "Taro" and deals a round.
     void StartMatch();
-    // Replaces the dealt cards with known ones and redraws the table; the human is to move.
+    // Replaces the dealt cards with known ones (loading the changed match) and redraws the table;
+    // the human is to move.
     void SetCards(const CardStack& player, const Card& top, const CardStack& e0, const CardStack& e1,
                   const CardStack& e2, const CardStack& deck);
     TableWindow* table() const { return screens.Table(); }
+    // Changes the table: `edit` changes a copy of the match, which is then loaded whole (nothing is
+    // redrawn).
+    template <class Edit>
+    void Set(Edit&& edit) {
+        MatchData m = game.Match();
+        edit(m);
+        game.LoadMatch(m);
+    }
 };
 
 // A click with the left mouse button in the middle of a widget.
@@ -57,6 +66,15 @@ void Click(QWidget* widget);
 void ClickEntry(QListWidget* list, const QString& text);
 // Lets deferred deletions and posted events run.
 void Settle();
+
+// Holds a key down as a keyboard does: its press, then an auto-repeated release and press for as
+// long as `held(repeats so far)` says, then its release. Each event goes to the widget that has the
+// focus at that moment (else the active window), as the keyboard's would, and `gapMs` of the event
+// loop run before each repeat, so that timers tick while the key is held.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, const std::function<bool(int repeats)>& held,
+             int gapMs = 0);
+// The same with a fixed number of repeats.
+void HoldKey(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats, int gapMs = 0);
 
 // A widget's place and size inside its container's client area, in pixels.
 QRect PlaceOf(const QWidget* widget);

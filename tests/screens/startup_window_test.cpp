@@ -158,20 +158,20 @@ private slots:
         for (const char* e : {"Dai", "Ako", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
         Click(w->cmdSetEnemy);
         QVERIFY(w->FraisitOk->isVisible());
-        QCOMPARE(rig->game.Match.Enemies[0].Name, std::string("Ako"));
-        QCOMPARE(rig->game.Match.Enemies[1].Name, std::string("Chie"));
-        QCOMPARE(rig->game.Match.Enemies[2].Name, std::string("Dai"));
+        QCOMPARE(rig->game.Match().Enemies[0].Name, std::string("Ako"));
+        QCOMPARE(rig->game.Match().Enemies[1].Name, std::string("Chie"));
+        QCOMPARE(rig->game.Match().Enemies[2].Name, std::string("Dai"));
 
         Click(w->CmdOk[0]);
         QVERIFY(rig->screens.Startup() == nullptr);
         QVERIFY(!w->isVisible());
         TableWindow* t = rig->table();
         QVERIFY(t && t->isVisible());
-        QCOMPARE(t->lblE2name->text(), QStringLiteral("Chie"));
-        QCOMPARE(t->lblPlayerName->text(), QStringLiteral(" Taro"));
-        QCOMPARE(t->lblSerifu->text(), QStringLiteral("Pelmora Start!"));
-        QCOMPARE(t->lblGokei->text(), QString::number(HandSum(rig->game.Match.Player.Hand)));
-        QVERIFY(t->Command4[4]->isVisible() && !t->Command4[5]->isVisible());
+        QCOMPARE(t->Controls().lblE2name->text(), QStringLiteral("Chie"));
+        QCOMPARE(t->Controls().lblPlayerName->text(), QStringLiteral(" Taro"));
+        QCOMPARE(t->Controls().lblSerifu->text(), QStringLiteral("Pelmora Start!"));
+        QCOMPARE(t->Controls().lblGokei->text(), QString::number(HandSum(rig->game.Match().Player.Hand)));
+        QVERIFY(t->Controls().Command4[4]->isVisible() && !t->Controls().Command4[5]->isVisible());
         QCOMPARE(rig->dialogs.messages.size(), std::size_t{0});
         QPointer<StartupWindow> gone(w);
         Settle();
@@ -183,7 +183,7 @@ private slots:
         Click(w->cmdLN[0]);
         Click(w->cmdName);
         QVERIFY(rig->dialogs.Shown("名前を入力してください", MessageIcon::None));
-        QVERIFY(ListFileNames(rig->folders.Players()).empty());
+        QVERIFY(ListFolderFiles(rig->folders.Players()).empty());
         QTest::keyClicks(w->txtYourName, QStringLiteral("Taro"));
         Click(w->cmdName);
         for (const char* e : {"Ako", "Bun"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(rig->dialogs.messages[1].text, LoadText(kTextNeedThree));
         QCOMPARE(rig->dialogs.messages[2].icon, MessageIcon::Warning);
         QVERIFY(!w->FraisitOk->isVisible());
-        QCOMPARE(rig->game.Match.Enemies[0].Name, std::string());
+        QCOMPARE(rig->game.Match().Enemies[0].Name, std::string());
     }
 
     void noTakesBackOnlyThePlayerThatNewCreated() {
@@ -239,8 +239,8 @@ private slots:
         Click(w->cmdSetEnemy);  // the selection of before is kept
         Click(w->CmdOk[0]);
         QVERIFY(rig->table() && rig->table()->isVisible());
-        QCOMPARE(rig->table()->lblPlayerName->text(), QStringLiteral("Hana"));
-        const PlayerData& player = rig->game.Match.Player;
+        QCOMPARE(rig->table()->Controls().lblPlayerName->text(), QStringLiteral("Hana"));
+        const PlayerData& player = rig->game.Match().Player;
         QCOMPARE(player.Placings, (std::array<std::int16_t, 4>{1, 0, 0, 2}));
         QCOMPARE(player.InProgress, kTrue);
         QCOMPARE(player.TotalPoints, std::int16_t{0});
@@ -274,13 +274,13 @@ private slots:
         TableWindow* t = rig->table();
         QVERIFY(t && t->isVisible());
         QCOMPARE(rig->scriptedPause.waits, (std::vector<int>{1000, 1000}));  // seats 1 and 2 moved
-        QCOMPARE(rig->game.Match.Turn, std::int16_t{3});
-        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です"));
-        QVERIFY(t->Command2[2]->isVisible() && t->Command3[2]->isVisible());
-        QVERIFY(!t->Command1[2]->isVisible());
-        QCOMPARE(t->lblNokori->text(), QStringLiteral("3"));  // counted when seat 2 began
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("S5"));
-        QVERIFY(t->Command4[0]->isEnabled() && t->cmdcard->isEnabled());
+        QCOMPARE(rig->game.Match().Turn, std::int16_t{3});
+        QCOMPARE(t->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です"));
+        QVERIFY(t->Controls().Command2[2]->isVisible() && t->Controls().Command3[2]->isVisible());
+        QVERIFY(!t->Controls().Command1[2]->isVisible());
+        QCOMPARE(t->Controls().lblNokori->text(), QStringLiteral("3"));  // counted when seat 2 began
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("S5"));
+        QVERIFY(t->Controls().Command4[0]->isEnabled() && t->Controls().cmdcard->isEnabled());
         QVERIFY(rig->dialogs.messages.empty());
     }
 
@@ -339,8 +339,8 @@ private slots:
         Click(w->CmdOk[0]);
         QVERIFY(rig->screens.Startup() == nullptr);
         QVERIFY(rig->table() && rig->table()->isVisible());
-        QCOMPARE(rig->table()->lblPlayerName->text(), QStringLiteral("Sora"));
-        const PlayerData& player = rig->game.Match.Player;
+        QCOMPARE(rig->table()->Controls().lblPlayerName->text(), QStringLiteral("Sora"));
+        const PlayerData& player = rig->game.Match().Player;
         QCOMPARE(player.Placings, (std::array<std::int16_t, 4>{2, 0, 1, 0}));
         QCOMPARE(player.TotalPoints, std::int16_t{0});
         QCOMPARE(player.Hand.Size(), 5);
@@ -358,7 +358,7 @@ private slots:
         QCOMPARE(rig->dialogs.messagesBeforeEnd, 1);
         QVERIFY(!w->FraisitOk->isVisible());
         QVERIFY(rig->table() == nullptr);
-        QVERIFY(ListFileNames(rig->folders.Games()).empty());
+        QVERIFY(ListFolderFiles(rig->folders.Games()).empty());
         QCOMPARE(rig->quits, 0);
     }
 
@@ -437,7 +437,7 @@ private slots:
         QTest::keyClick(w->cmdLN[0], Qt::Key_Space);
         QTest::keyClick(w->FilEnemy, Qt::Key_Return);  // Enter in the list presses no button
         QCOMPARE(w->txtYourName->text(), QStringLiteral("Taro"));
-        QCOMPARE(ListFileNames(rig->folders.Players()), std::vector<std::string>{"Taro"});
+        QCOMPARE(ListFolderFiles(rig->folders.Players()), std::vector<std::string>{"Taro"});
         QVERIFY(rig->dialogs.messages.empty());
 
         for (const char* e : {"Ako", "Bun", "Chie"}) ClickEntry(w->FilEnemy, QString::fromUtf8(e));
@@ -456,7 +456,7 @@ private slots:
         QTest::keyClick(w->cmdLN[0], Qt::Key_Return);
         QVERIFY(w->fraWhatname->isVisible() && w->fraWhatname->isEnabled());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->txtYourName));
-        QVERIFY(ListFileNames(rig->folders.Players()).empty());
+        QVERIFY(ListFolderFiles(rig->folders.Players()).empty());
     }
 
     void playerListTakesTheFocusWithoutAnEntryLookingChosen() {
@@ -497,7 +497,7 @@ private slots:
         // Mio has no match in progress: Load goes on to a new match for the player on screen.
         Click(w->cmdLoadPlyFile);
         QVERIFY(w->FraEnemy->isVisible());
-        QCOMPARE(rig->game.Match.Player.Name, std::string("Mio"));
+        QCOMPARE(rig->game.Match().Player.Name, std::string("Mio"));
     }
 
     // Names copied from Windows are code page 932 bytes, which are no UTF-8: an entry is used by
@@ -517,14 +517,14 @@ private slots:
         QVERIFY2(w->lblSetsumei->text().startsWith(QStringLiteral("テ:\r\n")), qPrintable(w->lblSetsumei->text()));
         Click(w->cmdLoadPlyFile);
         QVERIFY(w->FraEnemy->isVisible());
-        QCOMPARE(rig->game.Match.Player.Placings[0], std::int16_t{2});
+        QCOMPARE(rig->game.Match().Player.Placings[0], std::int16_t{2});
 
         for (const QString& e : {QStringLiteral("Ako"), QStringLiteral("Bun"), shown}) ClickEntry(w->FilEnemy, e);
         Click(w->cmdSetEnemy);
         QVERIFY(rig->dialogs.messages.empty());
         QCOMPARE(rig->dialogs.endProcessCalls, 0);
         QVERIFY(w->FraisitOk->isVisible());
-        QCOMPARE(rig->game.Match.Enemies[2].Name, std::string("テ"));  // listed after the ASCII names
+        QCOMPARE(rig->game.Match().Enemies[2].Name, std::string("テ"));  // listed after the ASCII names
     }
 
     void closingTheWindowEndsTheProgram() {

@@ -87,22 +87,22 @@ private slots:
 
     void windowHasTheClientAreaAndFrontToBackOrderOfTheLayout() {
         TableWindow* t = rig->table();
-        QCOMPARE(t->client->size(), QSize(381, 367));  // 5715 x 5505 twips
+        QCOMPARE(t->Controls().client->size(), QSize(381, 367));  // 5715 x 5505 twips
         QCOMPARE(t->windowTitle(), QStringLiteral("Pelmora"));
         QVERIFY(!(t->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(t->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(t->minimumSize(), t->maximumSize());
         // Later children lie in front: cmdBa over pctBa over pctBaB, the suit frame over the speech.
-        const QObjectList frame = t->Frame1->children();
-        QVERIFY(frame.indexOf(t->cmdBa) > frame.indexOf(t->pctBa));
-        QVERIFY(frame.indexOf(t->pctBa) > frame.indexOf(t->pctBaB));
-        const QObjectList client = t->client->children();
-        QVERIFY(client.indexOf(t->fraColor) > client.indexOf(t->lblSerifu));
+        const QObjectList frame = t->Controls().Frame1->children();
+        QVERIFY(frame.indexOf(t->Controls().cmdBa) > frame.indexOf(t->Controls().pctBa));
+        QVERIFY(frame.indexOf(t->Controls().pctBa) > frame.indexOf(t->Controls().pctBaB));
+        const QObjectList client = t->Controls().client->children();
+        QVERIFY(client.indexOf(t->Controls().fraColor) > client.indexOf(t->Controls().lblSerifu));
         // The suit frame covers the speech label but for a strip at its right edge.
-        const QRect uncovered = QRegion(t->lblSerifu->geometry()).subtracted(t->fraColor->geometry()).boundingRect();
+        const QRect uncovered = QRegion(t->Controls().lblSerifu->geometry()).subtracted(t->Controls().fraColor->geometry()).boundingRect();
         QCOMPARE(uncovered, QRect(Px(4260), Px(2715), Px(30), Px(705)));
-        QVERIFY(t->lblPlayerName->font().italic());
-        QCOMPARE(t->lblPlayerName->font().pointSize(), 9);
+        QVERIFY(t->Controls().lblPlayerName->font().italic());
+        QCOMPARE(t->Controls().lblPlayerName->font().pointSize(), 9);
     }
 
     void dealtRoundShowsFiveCardsPerSeatAndAnEmptyPreviousCard() {
@@ -114,59 +114,58 @@ private slots:
                 QCOMPARE(t->Bands(seat)[static_cast<std::size_t>(s)]->isVisible(), s < 5);
             }
         }
-        QCOMPARE(t->Command2[4]->text(), QStringLiteral("?"));
-        QCOMPARE(ColorValue(t->Command2[4]), 0x00FFFFFF);
-        QCOMPARE(t->cmdBab->text(), QString());
-        QCOMPARE(ColorValue(t->pctBaB), kButtonFaceColor);
-        QCOMPARE(t->lblNokori->text(), QStringLiteral("31"));
-        QCOMPARE(t->lblSysmsg->text(), QStringLiteral("あなたの番です。"));
-        QVERIFY(!t->cmdDobon->isEnabled());
-        QVERIFY(t->cmdcard->isEnabled());
-        QVERIFY(!t->fraColor->isVisible());
-        for (QWidget* mark : t->pctTeban) QVERIFY(!mark->isVisible());
+        QCOMPARE(t->Controls().Command2[4]->text(), QStringLiteral("?"));
+        QCOMPARE(ColorValue(t->Controls().Command2[4]), 0x00FFFFFF);
+        QCOMPARE(t->Controls().cmdBab->text(), QString());
+        QCOMPARE(ColorValue(t->Controls().pctBaB), kButtonFaceColor);
+        QCOMPARE(t->Controls().lblNokori->text(), QStringLiteral("31"));
+        QCOMPARE(t->Controls().lblSysmsg->text(), QStringLiteral("あなたの番です。"));
+        QVERIFY(!t->Controls().cmdDobon->isEnabled());
+        QVERIFY(t->Controls().cmdcard->isEnabled());
+        QVERIFY(!t->Controls().fraColor->isVisible());
+        for (QWidget* mark : t->Controls().pctTeban) QVERIFY(!mark->isVisible());
     }
 
     void handsAreDrawnFromSlotZeroAndGapsClose() {
         TableWindow* t = rig->table();
         t->ShowPlayerHand(Pile({"S10", "HA", "DK"}));
-        QCOMPARE(t->Command4[0]->text(), QStringLiteral("S10"));
-        QCOMPARE(t->Command4[1]->text(), QStringLiteral("HA"));
-        QCOMPARE(ColorValue(t->Command4[1]), C("HA").FaceColor);
-        QCOMPARE(ColorValue(t->Picture4[2]), C("DK").SuitColor);
+        QCOMPARE(t->Controls().Command4[0]->text(), QStringLiteral("S10"));
+        QCOMPARE(t->Controls().Command4[1]->text(), QStringLiteral("HA"));
+        QCOMPARE(ColorValue(t->Controls().Command4[1]), C("HA").FaceColor);
+        QCOMPARE(ColorValue(t->Controls().Picture4[2]), C("DK").SuitColor);
         t->ShowPlayerHand(Pile({"S10", "DK"}));
-        QCOMPARE(t->Command4[1]->text(), QStringLiteral("DK"));
-        QVERIFY(!t->Command4[2]->isVisible());
-        QVERIFY(!t->Picture4[2]->isVisible());
+        QCOMPARE(t->Controls().Command4[1]->text(), QStringLiteral("DK"));
+        QVERIFY(!t->Controls().Command4[2]->isVisible());
+        QVERIFY(!t->Controls().Picture4[2]->isVisible());
 
         CardStack twenty;
         for (int i = 1; i <= kSlots; ++i) PushCard(twenty, NewCard(i));
         t->RevealEnemyHand(2, twenty);
-        QVERIFY(t->Command3[19]->isVisible());
-        QCOMPARE(t->Command3[12]->text(), QStringLiteral("K"));  // the rank alone
-        QCOMPARE(ColorValue(t->Picture3[12]), NewCard(13).SuitColor);
+        QVERIFY(t->Controls().Command3[19]->isVisible());
+        QCOMPARE(t->Controls().Command3[12]->text(), QStringLiteral("K"));  // the rank alone
+        QCOMPARE(ColorValue(t->Controls().Picture3[12]), NewCard(13).SuitColor);
         t->ShowEnemyHand(2, CardStack{});
-        for (QPushButton* b : t->Command3) QVERIFY(!b->isVisible());
+        for (QPushButton* b : t->Controls().Command3) QVERIFY(!b->isVisible());
         // No seat but 0..2 is drawn by the opponents' operations.
         t->ShowEnemyHand(3, twenty);
-        QVERIFY(!t->Command4[5]->isVisible());
+        QVERIFY(!t->Controls().Command4[5]->isVisible());
     }
 
     void enablingTouchesOnlyTheShownSlotsAndTheTwos() {
         TableWindow* t = rig->table();
         t->ShowPlayerHand(Pile({"S2", "H9", "D2"}));
-        t->EnablePlayer(kFalse, 3);
-        QVERIFY(!t->cmdcard->isEnabled());
-        QVERIFY(t->Command4[3]->isEnabled());  // a hidden slot keeps its state
-        t->EnablePlayer(1, 3);                  // neither true nor false: nothing happens
-        QVERIFY(!t->Command4[0]->isEnabled());
+        t->EnablePlayer(false, 3);
+        QVERIFY(!t->Controls().cmdcard->isEnabled());
+        QVERIFY(!t->Controls().Command4[0]->isEnabled());
+        QVERIFY(t->Controls().Command4[3]->isEnabled());  // a hidden slot keeps its state
         t->EnableTwos({1, 3});
-        QVERIFY(t->Command4[0]->isEnabled());
-        QVERIFY(!t->Command4[1]->isEnabled());
-        QVERIFY(t->Command4[2]->isEnabled());
-        QVERIFY(!t->cmdcard->isEnabled());
-        t->EnablePlayer(kFalse, 3);
+        QVERIFY(t->Controls().Command4[0]->isEnabled());
+        QVERIFY(!t->Controls().Command4[1]->isEnabled());
+        QVERIFY(t->Controls().Command4[2]->isEnabled());
+        QVERIFY(!t->Controls().cmdcard->isEnabled());
+        t->EnablePlayer(false, 3);
         t->EnableTwos({});
-        QVERIFY(!t->Command4[0]->isEnabled());
+        QVERIFY(!t->Controls().Command4[0]->isEnabled());
     }
 
     void previousCardTakesOverWhatTheTopCardShowed() {
@@ -176,24 +175,24 @@ private slots:
         jack.Suit = 2;  // hearts named
         jack.SuitColor = SuitColorOf(2);
         t->ShowTopCard(jack);
-        QCOMPARE(t->cmdBa->text(), QStringLiteral("SJ"));
-        QCOMPARE(ColorValue(t->pctBa), SuitColorOf(2));
+        QCOMPARE(t->Controls().cmdBa->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->Controls().pctBa), SuitColorOf(2));
         t->KeepPreviousTop();
         t->ShowTopCard(C("H4"));
-        QCOMPARE(t->cmdBab->text(), QStringLiteral("SJ"));
-        QCOMPARE(ColorValue(t->pctBaB), SuitColorOf(2));
-        QCOMPARE(ColorValue(t->cmdBab), C("SJ").FaceColor);
+        QCOMPARE(t->Controls().cmdBab->text(), QStringLiteral("SJ"));
+        QCOMPARE(ColorValue(t->Controls().pctBaB), SuitColorOf(2));
+        QCOMPARE(ColorValue(t->Controls().cmdBab), C("SJ").FaceColor);
     }
 
     void turnMarkIsBlueWhileADrawIsPending() {
         TableWindow* t = rig->table();
         t->ShowTurnMark(1, true);
-        QVERIFY(t->pctTeban[1]->isVisible());
-        QCOMPARE(ColorValue(t->pctTeban[1]), 0x00FF0000);
+        QVERIFY(t->Controls().pctTeban[1]->isVisible());
+        QCOMPARE(ColorValue(t->Controls().pctTeban[1]), 0x00FF0000);
         t->ShowTurnMark(1, false);
-        QCOMPARE(ColorValue(t->pctTeban[1]), 0x000000FF);
+        QCOMPARE(ColorValue(t->Controls().pctTeban[1]), 0x000000FF);
         t->HideTurnMark(1);
-        QVERIFY(!t->pctTeban[1]->isVisible());
+        QVERIFY(!t->Controls().pctTeban[1]->isVisible());
     }
 
     void colouredButtonsArePaintedInExactlyTheirColour() {
@@ -201,16 +200,16 @@ private slots:
         const Card card = C("H5");
         t->ShowTopCard(card);
         const auto pixel = [](QWidget* w, QPoint at) { return w->grab().toImage().pixelColor(at); };
-        QCOMPARE(pixel(t->cmdBa, QPoint(3, 3)), ColorOf(card.FaceColor, t->palette()));
-        QCOMPARE(pixel(t->pctBa, t->pctBa->rect().center()), ColorOf(card.SuitColor, t->palette()));
-        QCOMPARE(pixel(t->cmdColor[1], t->cmdColor[1]->rect().center()), QColor(0, 255, 0));
-        QCOMPARE(pixel(t->cmdColor[3], t->cmdColor[3]->rect().center()), QColor(255, 255, 0));
+        QCOMPARE(pixel(t->Controls().cmdBa, QPoint(3, 3)), ColorOf(card.FaceColor, t->palette()));
+        QCOMPARE(pixel(t->Controls().pctBa, t->Controls().pctBa->rect().center()), ColorOf(card.SuitColor, t->palette()));
+        QCOMPARE(pixel(t->Controls().cmdColor[1], t->Controls().cmdColor[1]->rect().center()), QColor(0, 255, 0));
+        QCOMPARE(pixel(t->Controls().cmdColor[3], t->Controls().cmdColor[3]->rect().center()), QColor(255, 255, 0));
         // The system colours are the palette's: button face, menu (window background), window (base).
         const QPalette palette = QApplication::palette();
         QCOMPARE(ColorOf(kButtonFaceColor, palette), palette.color(QPalette::Button));
         QCOMPARE(ColorOf(kMenuColor, palette), palette.color(QPalette::Window));
         QCOMPARE(ColorOf(kWindowColor, palette), palette.color(QPalette::Base));
-        QCOMPARE(pixel(t->client, QPoint(2, 2)), palette.color(QPalette::Window));
+        QCOMPARE(pixel(t->Controls().client, QPoint(2, 2)), palette.color(QPalette::Window));
     }
 
     void facePictureLoadsAndEveryFailureKeepsTheOldOne_data() {
@@ -231,40 +230,40 @@ private slots:
         opponent.FaceFile = "face.bmp";
         TableWindow* t = rig->table();
         t->ShowFace(1, opponent);
-        QCOMPARE(t->PctFace[1]->Picture().size(), QSize(40, 30));
+        QCOMPARE(t->Controls().PctFace[1]->Picture().size(), QSize(40, 30));
         opponent.FaceFile = faceFile.toStdString();
         t->ShowFace(1, opponent);
-        QCOMPARE(t->PctFace[1]->Picture().toImage().pixelColor(0, 0), QColor(Qt::magenta));
+        QCOMPARE(t->Controls().PctFace[1]->Picture().toImage().pixelColor(0, 0), QColor(Qt::magenta));
         QVERIFY(rig->dialogs.messages.empty());
     }
 
     void speedMenuSetsTheTurnInterval() {
         TableWindow* t = rig->table();
         // Check marks, not radio dots: the items are checkable but in no exclusive group.
-        for (QAction* item : t->hayai) {
+        for (QAction* item : t->Controls().hayai) {
             QVERIFY(item->isCheckable());
             QVERIFY(item->actionGroup() == nullptr);
         }
         // A fresh window: "ふつう" is checked while the pause lasts the design interval.
-        QVERIFY(t->hayai[1]->isChecked());
-        QVERIFY(!t->hayai[0]->isChecked() && !t->hayai[2]->isChecked());
+        QVERIFY(t->Controls().hayai[1]->isChecked());
+        QVERIFY(!t->Controls().hayai[0]->isChecked() && !t->Controls().hayai[2]->isChecked());
         QCOMPARE(rig->game.TurnInterval(), 1000);
-        QCOMPARE(t->timTurn->interval(), 1000);
-        QVERIFY(!t->timTurn->isActive());
+        QCOMPARE(t->TurnTimer()->interval(), 1000);
+        QVERIFY(!t->TurnTimer()->isActive());
         const int expected[3] = {800, 1200, 1600};
         for (int i : {0, 2, 1}) {
-            t->hayai[static_cast<std::size_t>(i)]->trigger();
+            t->Controls().hayai[static_cast<std::size_t>(i)]->trigger();
             QCOMPARE(rig->game.TurnInterval(), expected[i]);
-            for (int j = 0; j < 3; ++j) QCOMPARE(t->hayai[static_cast<std::size_t>(j)]->isChecked(), i == j);
+            for (int j = 0; j < 3; ++j) QCOMPARE(t->Controls().hayai[static_cast<std::size_t>(j)]->isChecked(), i == j);
         }
         QCOMPARE(t->menuBar()->actions().size(), 3);
-        QCOMPARE(t->menuBar()->actions().at(2), t->mnuAbout);  // "about" is clicked on the bar itself
-        QVERIFY(t->mnuAbout->menu() == nullptr);
+        QCOMPARE(t->menuBar()->actions().at(2), t->Controls().mnuAbout);  // "about" is clicked on the bar itself
+        QVERIFY(t->Controls().mnuAbout->menu() == nullptr);
     }
 
     void quitAnsweredWithCancelChangesNothing() {
         rig->dialogs.answers = {false};
-        rig->table()->menQuit->trigger();
+        rig->table()->Controls().menQuit->trigger();
         QCOMPARE(rig->dialogs.questions, std::vector<std::string>{"ゲームを終了しますか？"});
         QVERIFY(rig->table()->isVisible());
         QCOMPARE(rig->quits, 0);
@@ -273,7 +272,7 @@ private slots:
 
     void quitAnsweredWithOkSavesTheMatchAndEnds() {
         rig->dialogs.answers = {true};
-        rig->table()->menQuit->trigger();
+        rig->table()->Controls().menQuit->trigger();
         QCOMPARE(rig->quits, 1);
         QVERIFY(!rig->table()->isVisible());
         QVERIFY(std::filesystem::exists(rig->folders.Games() / "Taro"));
@@ -286,11 +285,11 @@ private slots:
         rig->table()->close();
         QCOMPARE(rig->quits, 0);
         QVERIFY(rig->table()->isVisible());
-        QCOMPARE(rig->game.QuitRequested, kFalse);
+        QVERIFY(!rig->game.QuitRequested());
     }
 
     void aboutPanelOpensModelessAndClosesOnAClickBesideItsLine() {
-        rig->table()->mnuAbout->trigger();
+        rig->table()->Controls().mnuAbout->trigger();
         AboutPanel* about = rig->screens.About();
         QVERIFY(about && about->isVisible());
         QVERIFY(about->windowFlags() & Qt::FramelessWindowHint);

@@ -87,7 +87,7 @@ private slots:
         rig.StartMatch();
         CheckPlace(rig.table(), QPoint(1995, 1935));
 
-        rig.table()->mnuAbout->trigger();
+        rig.table()->Controls().mnuAbout->trigger();
         AboutPanel* about = rig.screens.About();
         QVERIFY(about && about->isVisible());
         const QRect area = about->screen()->availableGeometry();
@@ -97,7 +97,7 @@ private slots:
         about->close();
 
         rig.SetCards(Pile({"S9"}), C("S5"), Pile({"HK"}), Pile({"H3"}), Pile({"D4"}), Pile({"C6"}));
-        Click(rig.table()->Command4[0]);
+        Click(rig.table()->Controls().Command4[0]);
         CheckPlace(rig.screens.Sheet(), QPoint(3750, 3600));
     }
 

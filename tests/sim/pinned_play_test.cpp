@@ -107,8 +107,9 @@ TEST(PinnedPlayTest, FilesSavedWhenTheHumanLeavesAMatchOfAFixedSeed) {
     SeededRandom random(77);
     headless::HeadlessMatch h(random, folders);
     const auto opponents = PinnedOpponents();
-    headless::SeatMatch(h, {opponents[0], opponents[1], opponents[2]}, opponents[3]);
-    h.game.Match.Player.Name = "ぴん留め";
+    EnemyData human = opponents[3];  // the bot's steering values; the player takes its name
+    human.Name = "ぴん留め";
+    headless::SeatMatch(h, {opponents[0], opponents[1], opponents[2]}, human);
     const headless::DriveResult played = headless::PlayMatch(h, 40);
     ASSERT_EQ(played.outcome, headless::Outcome::TooLong) << "the match ended before the pinned point";
     ASSERT_EQ(played.actions, 40);

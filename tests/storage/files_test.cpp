@@ -156,17 +156,20 @@ struct SavedCase {
     const char* what;
     std::string name;
     std::function<void(const fs::path& games, const MatchData& saved)> prepare;
+    const char* reason;  // a part of the failure's reason
 };
 
 void PrintTo(const SavedCase& c, std::ostream* os) { *os << c.what; }
 
 class ReadGameFailureTest : public FilesTest, public ::testing::WithParamInterface<SavedCase> {};
 
-TEST_P(ReadGameFailureTest, FailsWith906) {
+TEST_P(ReadGameFailureTest, FailsWith906AndSaysWhy) {
     fs::create_directories(folders.Games());
     Put(temp.path() / "Outside", *EncodeMatch(SavedMatch("Outside")));
     GetParam().prepare(folders.Games(), SavedMatch(GetParam().name));
-    EXPECT_EQ(TextOf(ReadGame(folders, GetParam().name)), kTextNoGameData);
+    const Result<MatchData> read = ReadGame(folders, GetParam().name);
+    ASSERT_EQ(TextOf(read), kTextNoGameData);
+    EXPECT_THAT(read.error().reason, HasSubstr(GetParam().reason));
 }
 
 void Write(const fs::path& path, Bytes bytes) {
@@ -177,20 +180,24 @@ void Write(const fs::path& path, Bytes bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadGameFailureTest,
     ::testing::Values(
-        SavedCase{"missing", "Bob", [](const fs::path&, const MatchData&) {}},
+        SavedCase{"missing", "Bob", [](const fs::path&, const MatchData&) {}, "GameData/Bob: No such file"},
         SavedCase{"cut short", "Bob",
                   [](const fs::path& games, const MatchData& saved) {
                       Bytes b = *EncodeMatch(saved);
                       b.resize(b.size() - 1);
                       Write(games / "Bob", b);
-                  }},
+                  },
+                  "GameData/Bob: Turn: the record ends early"},
         SavedCase{"turn 7", "Bob",
                   [](const fs::path& games, MatchData saved) {
                       saved.Turn = 7;
                       Write(games / "Bob", *EncodeMatch(saved));
-                  }},
-        SavedCase{"a folder", "Bob", [](const fs::path& games, const MatchData&) { fs::create_directory(games / "Bob"); }},
-        SavedCase{"name leads outside", "../Outside", [](const fs::path&, const MatchData&) {}}),
+                  },
+                  "GameData/Bob: Turn: 7 is outside 0..3"},
+        SavedCase{"a folder", "Bob", [](const fs::path& games, const MatchData&) { fs::create_directory(games / "Bob"); },
+                  "GameData/Bob: not a regular file"},
+        SavedCase{"name leads outside", "../Outside", [](const fs::path&, const MatchData&) {},
+                  "\"../Outside\" is no plain file name"}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST_F(FilesTest, WriteGameCreatesGameDataAndWritesTheWholeMatch) {
@@ -218,6 +225,36 @@ TEST_F(FilesTest, ReadEnemyGivesTheRecordOrFailsWith904) {
     for (const std::string name : {"missing", "cut", ".."}) {
         EXPECT_EQ(TextOf(ReadEnemy(folders, name)), kTextNoEnemy) << name;
     }
+}
+
+// Reads that have no use for the cards intern none of their marks, so hostile files read there
+// leave the room of the long marks to the files a match reads; a file refused for want of that room
+// is named, with the field.
+TEST_F(FilesTest, HostileHandsReadWithoutCardsLeaveTheRoomOfTheMarks) {
+    const Bytes hand = testing::HandBytes([](int k) { return std::string(60000, 'a') + std::to_string(k); }, 5);
+    Put(folders.Enemy() / "hostile", testing::KumaFileWithHand(hand));
+    Put(folders.Players() / "Bob", testing::PlayerFileWithHand("Bob", hand));
+    EXPECT_EXIT(
+        {
+            // Fill the room but for about one hostile hand's worth.
+            std::size_t added = 0;
+            while (CardMark::TryMake(std::string(50000, 'f') + std::to_string(added))) ++added;
+            // Every read that discards the cards, over and over.
+            for (int round = 0; round < 3; ++round) {
+                if (!ReadEnemyFileWithoutCards(folders.Enemy() / "hostile")) std::exit(1);
+                if (!ReadPlayerWithoutCards(folders, "Bob")) std::exit(2);
+            }
+            // What is left still takes a long mark that a match's files bring.
+            if (!CardMark::TryMake(std::string(1000, 'n'))) std::exit(3);
+            // A whole read of the hostile file finds no room, and says which file and field.
+            const Result<EnemyData> read = ReadEnemy(folders, "hostile");
+            if (read || read.error().text != kTextNoEnemy) std::exit(4);
+            const std::string& reason = read.error().reason;
+            if (reason.find("enemy/hostile: Hand.Cards[") == std::string::npos) std::exit(5);
+            if (reason.find("long card marks") == std::string::npos) std::exit(6);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FilesTest, EditorFilesRoundTripAndNameTheUnwritableField) {
@@ -315,6 +352,22 @@ TEST_F(FilesTest, NoDataFoldersFailEveryReadAndWriteWithTheirTexts) {
     EXPECT_EQ(TextOf(ReadGame(none, "Bob")), kTextNoGameData);
     EXPECT_EQ(TextOf(WriteGame(none, SavedMatch("Bob"))), kTextCannotCreate);
     EXPECT_EQ(writes, 0);
+}
+
+// A file read whole or not at all: up to the limit it reads, past it the refusal names the limit.
+TEST_F(FilesTest, ReadWholeFileTakesFilesUpToItsLimit) {
+    const Bytes seven{1, 2, 3, 4, 5, 6, 7};
+    Put(temp.path() / "seven", seven);
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(temp.path() / "seven", 7, &error), seven);
+    EXPECT_EQ(ReadWholeFile(temp.path() / "seven", 100, &error), seven);
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "seven", 6, &error));
+    EXPECT_THAT(error, HasSubstr("seven: 7 bytes, more than 6"));
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "none", 6, &error));
+    EXPECT_THAT(error, HasSubstr("cannot open"));
+    fs::create_directory(temp.path() / "folder");
+    EXPECT_FALSE(ReadWholeFile(temp.path() / "folder", 6, &error));
+    EXPECT_THAT(error, HasSubstr("not a regular file"));
 }
 
 TEST(PlainNameTest, AcceptsOnlyPlainNames) {

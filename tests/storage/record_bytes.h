@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,34 @@ inline std::vector<std::uint8_t> KumaFileBytes() {
     b.Zeros(19 * 2);              // 980: Serifu(1..19), empty
     b.I16(50).I16(50).I16(50).I16(50);  // 1018: Lookahead, AimHigh, Timidity, Carelessness
     b.Text("kuma.bmp");           // 1026: FaceFile
+    return b.bytes;
+}
+
+// A hand of 52 cards whose card k bears the marks mark(k) (code page 932 bytes, as both its suit
+// and its rank mark) and holds `count` cards. Built byte by byte, so no mark of it is kept in the
+// process that builds it (records/card_mark.h) until a reader reads it.
+inline std::vector<std::uint8_t> HandBytes(const std::function<std::string(int)>& mark, int count) {
+    ByteBuilder b;
+    for (int k = 1; k <= 52; ++k) b.I16(k).I16(1).Text(mark(k)).I16(0).Text(mark(k)).I32(0).I32(0);
+    b.I16(count);
+    return b.bytes;
+}
+
+// KumaFileBytes() with the hand `hand` (HandBytes) in place of its empty one.
+inline std::vector<std::uint8_t> KumaFileWithHand(const std::vector<std::uint8_t>& hand) {
+    const std::vector<std::uint8_t> kuma = KumaFileBytes();
+    std::vector<std::uint8_t> bytes(kuma.begin(), kuma.begin() + 8);  // Name, Description
+    bytes.insert(bytes.end(), hand.begin(), hand.end());
+    bytes.insert(bytes.end(), kuma.begin() + 946, kuma.end());
+    return bytes;
+}
+
+// The file of a player named `name` (ASCII) with the hand `hand` (HandBytes), all else zero.
+inline std::vector<std::uint8_t> PlayerFileWithHand(const std::string& name, const std::vector<std::uint8_t>& hand) {
+    ByteBuilder b;
+    b.Text(name).I16(0);
+    b.bytes.insert(b.bytes.end(), hand.begin(), hand.end());
+    b.F64(45123.5).Zeros(5 * 2).Text("").Text("").Text("");
     return b.bytes;
 }
 

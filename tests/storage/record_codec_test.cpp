@@ -181,7 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
         Kind{"enemy", [] { return KumaFileBytes(); },
              [](std::span<const std::uint8_t> b, std::string* e) { return DecodeEnemy(b, e).has_value(); }},
         Kind{"match", [] { return *EncodeMatch(JapaneseMatch()); },
-             [](std::span<const std::uint8_t> b, std::string* e) { return DecodeMatch(b, e).has_value(); }}),
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodeMatch(b, e).has_value(); }},
+        Kind{"player without cards", [] { return *EncodePlayer(JapaneseMatch().Player); },
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodePlayerWithoutCards(b, e).has_value(); }},
+        Kind{"enemy without cards", [] { return *EncodeEnemy(JapaneseMatch().Enemies[1]); },
+             [](std::span<const std::uint8_t> b, std::string* e) { return DecodeEnemyWithoutCards(b, e).has_value(); }}),
     [](const auto& info) { return testing::CaseName(info.param.name); });
 
 TEST(RecordCodecTest, StringRunningPastTheEndIsRefused) {
@@ -264,6 +268,67 @@ TEST(RecordCodecTest, PileCountOutsideTheSlotsDamagesPlayerAndOpponentFiles) {
     EXPECT_TRUE(DecodeEnemy(*EncodeEnemy(enemy)));
 }
 
+// A read without the cards refuses exactly what the whole read refuses, with the same reason, and
+// otherwise gives the same record with an empty hand: for an opponent file and a player file.
+struct CardlessCase {
+    const char* what;
+    std::function<void(CardStack&)> hand;  // changes the hand written; nullptr: none
+    // Damages the file; `mark` is where the text of the mark "@@@@@@@@" lies. nullptr: none.
+    std::function<void(Bytes&, std::size_t mark)> damage;
+};
+
+void PrintTo(const CardlessCase& c, std::ostream* os) { *os << c.what; }
+
+class CardlessReadTest : public ::testing::TestWithParam<CardlessCase> {
+protected:
+    // Compares the two reads of `record`'s file, damaged as the case says.
+    template <class R>
+    void Compare(R record, std::optional<Bytes> (*encode)(const R&, std::string*),
+                 std::optional<R> (*whole)(std::span<const std::uint8_t>, std::string*),
+                 std::optional<R> (*cardless)(std::span<const std::uint8_t>, std::string*)) {
+        record.Hand.Cards(2).SuitMark = "@@@@@@@@";
+        record.Hand.Cards(5).RankMark = std::string(3000, 'r');  // above Count, as files may have it
+        if (GetParam().hand) GetParam().hand(record.Hand);
+        Bytes bytes = *encode(record, nullptr);
+        const std::string marker = "@@@@@@@@";
+        const auto at = std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end());
+        ASSERT_NE(at, bytes.end());
+        if (GetParam().damage) GetParam().damage(bytes, static_cast<std::size_t>(at - bytes.begin()));
+
+        std::string wholeError;
+        std::string cardlessError;
+        const std::optional<R> full = whole(bytes, &wholeError);
+        const std::optional<R> without = cardless(bytes, &cardlessError);
+        ASSERT_EQ(full.has_value(), without.has_value()) << wholeError << " / " << cardlessError;
+        EXPECT_EQ(cardlessError, wholeError);
+        if (!full) return;
+        R expected = *full;
+        expected.Hand = CardStack{};
+        EXPECT_EQ(*without, expected);
+    }
+};
+
+TEST_P(CardlessReadTest, RefusesAlikeAndKeepsAllButTheHand) {
+    Compare<EnemyData>(JapaneseMatch().Enemies[0], EncodeEnemy, DecodeEnemy, DecodeEnemyWithoutCards);
+    Compare<PlayerData>(JapaneseMatch().Player, EncodePlayer, DecodePlayer, DecodePlayerWithoutCards);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CardlessReadTest,
+    ::testing::Values(
+        CardlessCase{"sound", nullptr, nullptr},
+        CardlessCase{"count past the slots", [](CardStack& hand) { hand.Count = 53; }, nullptr},
+        CardlessCase{"negative count", [](CardStack& hand) { hand.Count = -1; }, nullptr},
+        CardlessCase{"mark that is no code page 932", nullptr, [](Bytes& b, std::size_t mark) { b[mark] = 0xA0; }},
+        CardlessCase{"file cut inside a mark", nullptr, [](Bytes& b, std::size_t mark) { b.resize(mark + 3); }},
+        CardlessCase{"mark running past the end", nullptr,
+                     [](Bytes& b, std::size_t mark) {
+                         b[mark - 2] = 0xFF;
+                         b[mark - 1] = 0xFF;
+                         b.resize(mark + 100);
+                     }}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
 struct Unwritable {
     const char* what;
     std::function<void(MatchData&)> change;
@@ -293,6 +358,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "Player.Extra[1]: text cannot be represented in code page 932 (not valid UTF-8)"},
         Unwritable{"too long", [](MatchData& m) { m.Top.SuitMark = std::string(65534, '\0') + "あ"; },
                    "Top.SuitMark: text is 65536 bytes in code page 932, more than 65535"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+// The bytes of an opponent file, or the field that cannot be written, named by its path, with the
+// number of the text that tells why; the reason is EncodeEnemy's message.
+struct FieldRefusal {
+    const char* what;
+    std::function<void(EnemyData&)> change;
+    std::string field;
+    int text;
+};
+
+void PrintTo(const FieldRefusal& c, std::ostream* os) { *os << c.what; }
+
+class EnemyFileRefusalTest : public ::testing::TestWithParam<FieldRefusal> {};
+
+// `n` times "あ", two bytes each in code page 932.
+std::string Kana(std::size_t n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += "あ";
+    return text;
+}
+
+TEST_P(EnemyFileRefusalTest, NamesTheFieldAndTheText) {
+    EnemyData enemy = KumaEnemy();
+    GetParam().change(enemy);
+    const Result<Bytes> bytes = EncodeEnemyFile(enemy);
+    std::string error;
+    const std::optional<Bytes> plain = EncodeEnemy(enemy, &error);
+    if (GetParam().text == 0) {
+        ASSERT_TRUE(bytes) << bytes.error().reason;
+        EXPECT_EQ(*bytes, plain);
+        return;
+    }
+    ASSERT_FALSE(bytes);
+    EXPECT_EQ(bytes.error().field, GetParam().field);
+    EXPECT_EQ(bytes.error().text, GetParam().text);
+    EXPECT_EQ(bytes.error().reason, error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnemyFileRefusalTest,
+    ::testing::Values(
+        FieldRefusal{"sound", [](EnemyData&) {}, "", 0},
+        FieldRefusal{"longest text", [](EnemyData& e) { e.Serifu[19] = std::string(32767, 'x') + Kana(16384); }, "", 0},
+        FieldRefusal{"name", [](EnemyData& e) { e.Name = "ジョン・ドゥ♡"; }, "Name", kTextFieldNotCp932},
+        FieldRefusal{"description", [](EnemyData& e) { e.Description = "\xFF"; }, "Description", kTextFieldNotCp932},
+        FieldRefusal{"speech slot", [](EnemyData& e) { e.Serifu[12] = "안녕"; }, "Serifu[12]", kTextFieldNotCp932},
+        FieldRefusal{"face file", [](EnemyData& e) { e.FaceFile = "顔€.bmp"; }, "FaceFile", kTextFieldNotCp932},
+        FieldRefusal{"speech too long", [](EnemyData& e) { e.Serifu[5] = std::string(32768, '\0') + std::string(32768, 'y'); },
+                     "Serifu[5]", kTextFieldTooLong},
+        FieldRefusal{"kana too long", [](EnemyData& e) { e.Description = Kana(32768); }, "Description", kTextFieldTooLong},
+        FieldRefusal{"first in file order", [](EnemyData& e) {
+                         e.FaceFile = "€";
+                         e.Serifu[0] = "€";
+                         e.Description = "€";
+                     },
+                     "Description", kTextFieldNotCp932},
+        FieldRefusal{"card mark", [](EnemyData& e) { e.Hand.Cards(3).RankMark = "€"; }, "Hand.Cards[3].RankMark",
+                     kTextFieldNotCp932}),
     [](const auto& info) { return testing::CaseName(info.param.what); });
 
 TEST(RecordCodecTest, LongestTextIs65535Bytes) {
@@ -344,6 +468,9 @@ TEST(RecordCodecTest, NewLongMarksPastTheBoundRefuseTheFileNotTheProcess) {
     const auto at = std::search(other.begin(), other.end(), known.begin(), known.end());
     ASSERT_NE(at, other.end());
     *at = 'n';
+    // An opponent with new long marks in its hand, for a read that has no use for the cards.
+    const Bytes hostileBytes =
+        testing::KumaFileWithHand(testing::HandBytes([](int k) { return std::string(60000, 'h') + std::to_string(k); }, 5));
     // In a child process, whose table is its own.
     EXPECT_EXIT(
         {
@@ -354,9 +481,11 @@ TEST(RecordCodecTest, NewLongMarksPastTheBoundRefuseTheFileNotTheProcess) {
             while (CardMark::TryMake("g" + std::to_string(10000000 + added))) ++added;
             std::string error;
             if (DecodeMatch(other, &error)) std::exit(2);
-            if (error.find("long card marks") == std::string::npos) std::exit(3);
+            if (!error.starts_with("Top.SuitMark: ") || error.find("long card marks") == std::string::npos) std::exit(3);
             if (DecodeMatch(bytes) != match) std::exit(4);
             if (CardMark("10") != CardMark::Short("10")) std::exit(5);
+            if (DecodeEnemyWithoutCards(hostileBytes) != KumaEnemy()) std::exit(6);
+            if (DecodeEnemy(hostileBytes, &error) || !error.starts_with("Hand.Cards[1].SuitMark: ")) std::exit(7);
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -14,36 +14,6 @@ double ScriptedRandom::Next() {
     return v;
 }
 
-void FakeDialogs::Message(const std::string& text, MessageIcon icon) {
-    messages.push_back({text, icon});
-    if (onMessage) onMessage(text);
-}
-
-bool FakeDialogs::Confirm(const std::string& text) {
-    questions.push_back(text);
-    if (answers.empty()) return false;
-    const bool answer = answers.front();
-    answers.pop_front();
-    return answer;
-}
-
-void FakeDialogs::EndProcess() {
-    if (endProcessCalls++ == 0) messagesBeforeEnd = static_cast<int>(messages.size());
-}
-
-std::vector<std::string> FakeDialogs::Texts() const {
-    std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
-    return texts;
-}
-
-bool FakeDialogs::Shown(const std::string& text, MessageIcon icon) const {
-    for (const auto& m : messages) {
-        if (m.text == text && m.icon == icon) return true;
-    }
-    return false;
-}
-
 void ScriptedPause::Wait(int milliseconds) {
     waits.push_back(milliseconds);
     if (actions_.empty()) return;
@@ -80,8 +50,8 @@ void RecordingView::SetSysMsg(std::string_view text) {
     sysMsg = text;
     calls.push_back("SetSysMsg " + sysMsg);
 }
-void RecordingView::EnablePlayer(std::int16_t on, int handCount) {
-    calls.push_back("EnablePlayer " + std::to_string(on) + " " + std::to_string(handCount));
+void RecordingView::EnablePlayer(bool on, int handCount) {
+    calls.push_back(std::string("EnablePlayer ") + (on ? "true " : "false ") + std::to_string(handCount));
 }
 void RecordingView::EnableTwos(const std::vector<int>& handSlots) {
     std::string call = "EnableTwos";
@@ -115,9 +85,10 @@ void RecordingView::ShowSuitChoice(bool shown) {
     calls.push_back(std::string("ShowSuitChoice ") + (shown ? "true" : "false"));
 }
 void RecordingView::ClearPreviousCard() { calls.push_back("ClearPreviousCard"); }
-void RecordingView::OpenTable() {
+TableView& RecordingView::OpenTable() {
     tableOpen = true;
     calls.push_back("OpenTable");
+    return *this;
 }
 void RecordingView::ShowTable() {
     tableShown = true;
@@ -212,7 +183,10 @@ GameRig::GameRig()
     : game(view, dialogs, random, pause, DataFolders(folder.path()), [this] { return now; }) {
     std::filesystem::create_directories(folder.path() / "dobondata");
     std::filesystem::create_directories(folder.path() / "GameData");
-    SeatPlayers(game.Match);
+    game.SetTable(&view);
+    MatchData seated;
+    SeatPlayers(seated);
+    game.LoadMatch(seated);
 }
 
 }  // namespace pelmora::testing

@@ -14,6 +14,7 @@
 #include "engine/game.h"
 #include "engine/pause.h"
 #include "engine/table_view.h"
+#include "headless/headless_table.h"
 #include "records/random.h"
 #include "records/records.h"
 
@@ -35,31 +36,11 @@ private:
     std::deque<double> values_;
 };
 
-struct ShownMessage {
-    std::string text;
-    MessageIcon icon;
-};
-
-// The message-box double of every test: records each box, answers each question from a script
-// (Cancel once the script is used up) and counts the ends of the process, which return.
-class FakeDialogs final : public Dialogs {
-public:
-    void Message(const std::string& text, MessageIcon icon) override;
-    bool Confirm(const std::string& text) override;
-    void EndProcess() override;
-
-    std::vector<ShownMessage> messages;
-    std::vector<std::string> questions;
-    std::deque<bool> answers;
-    int endProcessCalls = 0;
-    // How many messages had been shown when EndProcess was first called; -1 before.
-    int messagesBeforeEnd = -1;
-    // Runs inside Message() after the message is recorded: a user action while a box is open.
-    std::function<void(const std::string&)> onMessage;
-
-    std::vector<std::string> Texts() const;
-    bool Shown(const std::string& text, MessageIcon icon) const;
-};
+// The message-box double of every test: the headless recording one, which records each box,
+// answers each question from a script (Cancel once the script is used up) and counts the ends of
+// the process, which return.
+using FakeDialogs = headless::RecordingDialogs;
+using headless::ShownMessage;
 
 // Returns at once from every wait, first running the next scripted action if there is one.
 class ScriptedPause final : public Pause {
@@ -76,7 +57,7 @@ private:
 
 // Records every call as one line of text ("ShowTopCard SA", "SetSysMsg あなたの番です", ...) and
 // keeps the state a test asks about most.
-class RecordingView final : public TableView {
+class RecordingView final : public TableView, public Windows {
 public:
     void ShowPlayerHand(const CardStack& hand) override;
     void ShowEnemyHand(int seat, const CardStack& hand) override;
@@ -86,7 +67,7 @@ public:
     void ShowTurnMark(int seat, bool drawPending) override;
     void HideTurnMark(int seat) override;
     void SetSysMsg(std::string_view text) override;
-    void EnablePlayer(std::int16_t on, int handCount) override;
+    void EnablePlayer(bool on, int handCount) override;
     void EnableTwos(const std::vector<int>& handSlots) override;
     void ShowFace(int box, const EnemyData& opponent) override;
     void SetSerifu(std::string_view text) override;
@@ -96,7 +77,7 @@ public:
     void EnableDobon(bool on) override;
     void ShowSuitChoice(bool shown) override;
     void ClearPreviousCard() override;
-    void OpenTable() override;
+    TableView& OpenTable() override;
     void ShowTable() override;
     void EnableTable(bool on) override;
     void HideTableForQuit() override;
@@ -153,8 +134,9 @@ private:
 // never turns timid and never calls Dobon unless a test says so.
 void SeatPlayers(MatchData& match);
 
-// A Game wired to the test doubles in a temporary program folder that has its data folders. The
-// random source returns 0.0 once its script is used up; the clock returns `now`.
+// A Game wired to the test doubles in a temporary program folder that has its data folders, with
+// its table open on the recording view and the players of SeatPlayers seated. The random source
+// returns 0.0 once its script is used up; the clock returns `now`.
 class GameRig {
 public:
     GameRig();
@@ -165,7 +147,16 @@ public:
     ScriptedPause pause;
     double now = 45000.5;
     Game game;
-    MatchData& match() { return game.Match; }
+    // The match as the game holds it.
+    const MatchData& match() const { return game.Match(); }
+    // Sets up the table: `edit` changes a copy of the match, which is then loaded whole
+    // (Game::LoadMatch: no Dobon call or close request is left pending).
+    template <class Edit>
+    void Set(Edit&& edit) {
+        MatchData m = game.Match();
+        edit(m);
+        game.LoadMatch(m);
+    }
 };
 
 }  // namespace pelmora::testing

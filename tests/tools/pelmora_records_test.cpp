@@ -72,7 +72,7 @@ public:
     }
 
     static std::string ReadFileText(const fs::path& path) {
-        const auto bytes = ReadFileBytes(path);
+        const auto bytes = ReadWholeFile(path, std::size_t{1} << 30, nullptr);
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
     }
 
@@ -118,7 +118,30 @@ TEST_F(RecordsToolTest, MatchAndPlayerFilesComeBackUnchanged) {
     }
 }
 
+// decode writes JSON of up to six bytes for each byte of text; encode takes it back however long,
+// here past 48 MiB, from a saved match of 9 MB whose texts are control characters.
+TEST_F(RecordsToolTest, EncodesTheLongJsonThatDecodeWrites) {
+    std::string odd;
+    for (int k = 0; static_cast<std::size_t>(k) < kMaxTextBytes; ++k) odd += static_cast<char>(k % 7 + 1);
+    MatchData match = JapaneseMatch();
+    for (EnemyData& enemy : match.Enemies) {
+        for (std::string& line : enemy.Serifu) line = odd;
+    }
+    for (int k = 1; k <= 36; ++k) match.Deck.Cards(k).SuitMark = match.Deck.Cards(k).RankMark = odd;
+    const Bytes file = *EncodeMatch(match);
+    Put("big", file);
+    const ToolRun decoded = Tool({"decode", "match", "big"});
+    ASSERT_EQ(decoded.status, 0) << decoded.err;
+    ASSERT_GT(decoded.out.size(), std::size_t{48} << 20);
+    Put("big.json", decoded.out);
+    const ToolRun encoded = Tool({"encode", "match", "big.json", "again"});
+    ASSERT_EQ(encoded.status, 0) << encoded.err.substr(0, 300);
+    EXPECT_TRUE(GetBytes("again") == file);
+}
+
 // Bad input: one line on standard error, status 1, and the output file neither created nor changed.
+static_assert(kMaxRecordJsonBytes == 275902366, "the message of a JSON file too long names it");
+
 struct BadRun {
     const char* what;
     std::function<void(RecordsToolTest&)> prepare;
@@ -192,6 +215,12 @@ INSTANTIATE_TEST_SUITE_P(
                {"encode", "player", "j", "out"}, "LastPlayed: the key is missing"},
         BadRun{"output folder missing", [](RecordsToolTest& t) { PutJson(t, "j", [](Json&) {}); },
                {"encode", "enemy", "j", "nowhere/out"}, "cannot write nowhere/out"},
+        BadRun{"JSON longer than any record's",
+               [](RecordsToolTest& t) {
+                   t.Put("huge", std::string("{"));
+                   fs::resize_file(t.temp.path() / "huge", kMaxRecordJsonBytes + 1);  // holes: no disk used
+               },
+               {"encode", "match", "huge", "out"}, "huge: 275902367 bytes, more than the longest JSON of a record (275902366 bytes)"},
         BadRun{"unknown kind", [](RecordsToolTest&) {}, {"decode", "opponent", "x"}, "unknown kind"},
         BadRun{"escape sequence in an argument", [](RecordsToolTest&) {}, {"decode", "\x1B[2J", "x"},
                "unknown kind \"\\x1B[2J\""}),
@@ -212,6 +241,16 @@ TEST_F(RecordsToolTest, WrongCommandLineShowsTheUsage) {
         const ToolRun run = Tool(words);
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, StartsWith("usage: pelmora-records decode KIND FILE"));
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(RecordsToolTest, HelpPrintsTheUsage) {
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"--help"}, {"-h"}, {"encode", "--help"}}) {
+        const ToolRun run = Tool(words);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.out, StartsWith("usage: pelmora-records decode KIND FILE"));
+        EXPECT_EQ(run.err, "");
     }
 }
 

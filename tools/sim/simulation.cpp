@@ -68,7 +68,7 @@ double SimTally::MeanTotal(int seat) const {
 MatchPlayer::MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace)
     : opponents_{records[0], records[1], records[2]}, human_(records[3]), table_(random_), check_(check),
       trace_(trace) {
-    table_.game.SetEvents(this);
+    table_.game.AddObserver(this);
 }
 
 MatchReport MatchPlayer::Play(long long index) {
@@ -77,7 +77,7 @@ MatchReport MatchPlayer::Play(long long index) {
     round_ = 0;
     roundSums_ = {};
     penalties_.clear();
-    refill_.clear();
+    lastDraw_ = nullptr;
     table_.stopRequested = false;
     // The match end empties the match record: every match starts from the records as read.
     headless::SeatMatch(table_, opponents_, human_);
@@ -110,7 +110,7 @@ void MatchPlayer::Fail(std::string why) {
 
 void MatchPlayer::Check(const char* event) {
     if (!check_ || !report_.failure.empty()) return;
-    const MatchData& m = table_.game.Match;
+    const MatchData& m = table_.game.Match();
     std::string fault = headless::TableFault(m);
     if (fault.empty()) {
         const std::array<std::int16_t, 4> totals = Totals(m);
@@ -176,8 +176,7 @@ void MatchPlayer::OnSuitNamed(int suit) {
 
 void MatchPlayer::OnDraw(int seat, const std::optional<Card>& card, std::optional<int> strategy) {
     if (trace_) {
-        report_.trace += refill_;
-        refill_.clear();
+        MarkDrawLine(report_.trace);
         AppendSeat(report_.trace, "draw", seat);
         report_.trace += ",\"card\":";
         if (card) Append(report_.trace, card->Number);
@@ -188,10 +187,13 @@ void MatchPlayer::OnDraw(int seat, const std::optional<Card>& card, std::optiona
     Check("a draw");
 }
 
+void MatchPlayer::MarkDrawLine(std::string& to) {
+    lastDraw_ = &to;
+    lastDrawAt_ = to.size();
+}
+
 void MatchPlayer::AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards) {
-    // A refill made for these cards comes first.
-    to += refill_;
-    refill_.clear();
+    MarkDrawLine(to);
     AppendSeat(to, event, seat);
     to += ",\"cards\":";
     AppendCards(to, cards);
@@ -205,12 +207,17 @@ void MatchPlayer::OnPendingDrawTaken(int seat, int /*owed*/, const std::vector<C
 
 void MatchPlayer::OnRefill(const CardStack& deck) {
     if (trace_) {
-        // Written just before the line of the draw it was made for (see refill_).
-        refill_ += "{\"ev\":\"refill\",\"deck\":";
-        AppendPile(refill_, deck);
-        EndLine(refill_);
+        // Told after the draw it was made for, written just before that draw's line.
+        std::string line = "{\"ev\":\"refill\",\"deck\":";
+        AppendPile(line, deck);
+        EndLine(line);
+        if (lastDraw_) {
+            lastDraw_->insert(lastDrawAt_, line);
+            lastDrawAt_ += line.size();
+        } else {
+            report_.trace += line;
+        }
     }
-    // The card that the refill is for is still to be drawn: the table is whole.
     Check("a refill");
 }
 
@@ -272,7 +279,8 @@ void MatchPlayer::OnScore(const RoundScore& score) {
     Check("the score");
 }
 
-void MatchPlayer::OnMatchEnd(const std::array<int, 4>& ranking) {
+void MatchPlayer::OnMatchEnd(const MatchResult& result) {
+    const std::array<int, 4>& ranking = result.ranking;
     report_.ranking = ranking;
     if (trace_) {
         report_.trace += "{\"ev\":\"end\",\"match\":";

@@ -86,7 +86,9 @@ public:
     MatchReport Play(long long index);
 
 private:
-    // One trace line of `event` for `seat` with its cards, after any refill made for them.
+    // Notes that the line of a draw begins here in `to`.
+    void MarkDrawLine(std::string& to);
+    // One trace line of `event` for `seat` with its cards.
     void AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards);
     // GameEvents.
     void OnDeal(const MatchData& match) override;
@@ -98,7 +100,7 @@ private:
     void OnDobon(int by, int on) override;
     void OnPenaltyDraw(int seat, const std::vector<Card>& cards) override;
     void OnScore(const RoundScore& score) override;
-    void OnMatchEnd(const std::array<int, 4>& ranking) override;
+    void OnMatchEnd(const MatchResult& result) override;
 
     // After every event with --check: the table is whole and the totals add up.
     void Check(const char* event);
@@ -117,9 +119,11 @@ private:
     int round_ = 0;                          // rounds dealt in it
     std::array<long long, 4> roundSums_{};   // its round points added up, by seat
     std::string penalties_;                  // trace lines of the 2 penalty, written after the Dobon
-    // A refill line waits for the line of the draw, pending draw or penalty that needed it, so that
-    // a refill during the 2 penalty follows the round's Dobon line too.
-    std::string refill_;
+    // Where the line of the last draw, pending draw or penalty begins: a refill made for it is told
+    // after it and written before it (a refill during the 2 penalty follows the round's Dobon line
+    // too, as the penalty lines do).
+    std::string* lastDraw_ = nullptr;
+    std::size_t lastDrawAt_ = 0;
 };
 
 class Simulation {

@@ -21,7 +21,8 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # pelmora_install_program(TARGET COMMAND): installs the program TARGET as <gamesdir>/COMMAND. A
 # stripping install (cmake --install --strip, and the package) strips it, as it strips the
 # targets that install(TARGETS) names: the renamed copy is a plain file to install(), which would
-# leave it alone.
+# leave it alone. It is stripped as Debian strips programs: the symbols, the debugging information,
+# and the compiler's .comment and .note sections, which nothing at run time reads.
 function(pelmora_install_program target command)
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${PELMORA_INSTALL_GAMESDIR} RENAME ${command})
   if(NOT CMAKE_STRIP)
@@ -35,7 +36,7 @@ function(pelmora_install_program target command)
   endif()
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\" RESULT_VARIABLE pelmora_strip_result)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note \"${installed}\" RESULT_VARIABLE pelmora_strip_result)
       if(NOT pelmora_strip_result EQUAL 0)
         message(FATAL_ERROR \"Stripping ${installed} failed\")
       endif()

@@ -14,6 +14,7 @@
 # latest date), and the source folder's path is mapped to "." in what the compiler writes. The
 # compiler and linker flags are the ones Debian builds its packages with (dpkg-buildflags).
 set -euo pipefail
+umask 022  # what the package's archives are made with
 check=0
 if [[ ${1:-} == --check ]]; then check=1; shift; fi
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -33,8 +34,9 @@ if [[ -z ${SOURCE_DATE_EPOCH:-} ]]; then
 fi
 export SOURCE_DATE_EPOCH
 
-# Debian's flags, with the source folder mapped to "." (dpkg-buildflags maps the current folder).
-flags() { (cd "$root" && dpkg-buildflags --get "$1"); }
+# Debian's flags with every hardening it offers, the source folder mapped to "." (dpkg-buildflags
+# maps the current folder).
+flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 cxxflags="$(flags CXXFLAGS) $(flags CPPFLAGS)"
 ldflags=$(flags LDFLAGS)
 
@@ -66,8 +68,10 @@ if (( ${#missing[@]} > 0 )); then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The findings are what lintian prints on its standard output (as root it warns on its error
+# output that it would rather not run as root).
 echo "== lintian --pedantic $deb"
-findings=$(lintian --pedantic "$out/$deb" 2>&1) || true
+findings=$(lintian --pedantic "$out/$deb") || true
 if [[ -n $findings ]]; then
   echo "$findings"
   echo "lintian: the package has findings"

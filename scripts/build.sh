@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder. usage: build.sh DIR [extra cmake arguments]
+# Configures and builds one build folder: every target, or only those named after "--".
+# usage: build.sh DIR [extra cmake arguments] [-- TARGET...]
 set -euo pipefail
 dir=$1; shift
 root=$(cd "$(dirname "$0")/.." && pwd)
+args=() targets=()
+while (( $# > 0 )); do
+  if [[ $1 == -- ]]; then shift; targets=("$@"); break; fi
+  args+=("$1"); shift
+done
 if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-elif (( $# > 0 )); then
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}"
+elif (( ${#args[@]} > 0 )); then
   # A folder configured before: the arguments given now still apply (an option added since).
-  cmake -S "$root" -B "$dir" "$@"
+  cmake -S "$root" -B "$dir" "${args[@]}"
 fi
-cmake --build "$dir"
+if (( ${#targets[@]} > 0 )); then
+  cmake --build "$dir" --target "${targets[@]}"
+else
+  cmake --build "$dir"
+fi

@@ -3,28 +3,56 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run; then the fuzz
 # targets built with clang. The normal and fuzz builds treat a compiler warning as an error; the
 # sanitizer build does not, because GCC's instrumentation raises false warnings (GCC's manual advises
-# against -Werror with sanitizers), and its sources are the normal build's.
+# against -Werror with sanitizers), and its sources are the normal build's. The normal build is the
+# folder scripts/play.sh builds the programs in, configured alike, so what it built is reused.
+# At the end it prints how long each step took, on the clock and in CPU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
-bash "$root/scripts/setup.sh"
+
+# step NAME COMMAND...: runs COMMAND and notes its time on the clock and the CPU time it used.
+steps=()
+times_file=$(mktemp)
+# Sets cpu to the CPU seconds that the finished commands of this shell used (times must run in this
+# shell, not in a subshell, to see them).
+cpu_seconds() {
+  times >"$times_file"
+  cpu=$(awk 'NR == 2 { split($1 " " $2, t, /[ms ]+/); printf "%.0f", t[1]*60 + t[2] + t[3]*60 + t[4] }' "$times_file")
+}
+step() {
+  local name=$1; shift
+  local start=$SECONDS cpu_start
+  cpu_seconds; cpu_start=$cpu
+  "$@" || { local status=$?; steps+=("$name failed after $((SECONDS - start)) s"); exit "$status"; }
+  cpu_seconds
+  steps+=("$(printf '%-28s %6d s %7d s' "$name" $((SECONDS - start)) $((cpu - cpu_start)))")
+}
+report() {
+  echo "== time by step (clock, CPU)"
+  printf '%s\n' "${steps[@]}"
+  printf '%-28s %6d s\n' total "$SECONDS"
+  rm -f "$times_file"
+}
+trap report EXIT
+
+step setup bash "$root/scripts/setup.sh"
 
 export QT_QPA_PLATFORM=offscreen
 
 echo "== normal build"
-bash "$root/scripts/build.sh" "$root/build" -DPELMORA_WERROR=ON
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+step "normal build" bash "$root/scripts/build.sh" "$root/build" -DPELMORA_WERROR=ON
+step "normal tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
-bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
-ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+step "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
+step "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== short soak of whole matches (sanitizer build)"
-PELMORA_SOAK_BUILD=$root/build-asan bash "$root/scripts/soak.sh" 5000
+PELMORA_SOAK_BUILD=$root/build-asan step "soak" bash "$root/scripts/soak.sh" 5000
 
 echo "== fuzz smoke runs (clang, libFuzzer)"
-CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$root/build-fuzz" -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF -DPELMORA_WERROR=ON
-ctest --test-dir "$root/build-fuzz" -L fuzz --output-on-failure -j "$jobs"
+CC=clang CXX=clang++ step "fuzz build" bash "$root/scripts/build.sh" "$root/build-fuzz" -DPELMORA_FUZZ=ON -DPELMORA_GUI=OFF -DPELMORA_WERROR=ON
+step "fuzz runs" ctest --test-dir "$root/build-fuzz" -L fuzz --output-on-failure -j "$jobs"

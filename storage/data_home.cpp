@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -62,6 +64,46 @@ bool CopyNew(const fs::path& from, const fs::path& to, std::string* error) {
     return true;
 }
 
+// The names of the bundled files given to the user, by folder: "enemy/ミケ" in the list is "ミケ"
+// in lists["enemy"].
+using SeededLists = std::map<std::string, std::set<std::string>>;
+
+constexpr std::string_view kSeededListHeader =
+    "# The bundled opponents (enemy) and faces (p) copied here once; a name listed is not copied again.\n";
+
+// Reads the list of seeded files: empty when there is none. nullopt when it is there and cannot be
+// read. Lines that name no folder (the header, a blank line) are skipped.
+std::optional<SeededLists> ReadSeededLists(const fs::path& file, std::string* error) {
+    SeededLists lists;
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) != 0 && errno == ENOENT) return lists;
+    const std::optional<Bytes> bytes = ReadFileBytes(file, error);
+    if (!bytes) return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t slash = line.find('/');
+        if (line.starts_with('#') || slash == std::string_view::npos || slash + 1 == line.size()) continue;
+        lists[std::string(line.substr(0, slash))].insert(std::string(line.substr(slash + 1)));
+    }
+    return lists;
+}
+
+// The list's bytes: the header, then one "<folder>/<name>" a line, sorted. A name holding a line
+// break cannot be listed; such a file is copied again whenever it is missing.
+Bytes SeededListBytes(const SeededLists& lists) {
+    std::string text(kSeededListHeader);
+    for (const auto& [folder, names] : lists) {
+        for (const std::string& name : names) {
+            if (name.find('\n') == std::string::npos) text += folder + "/" + name + "\n";
+        }
+    }
+    return Bytes(text.begin(), text.end());
+}
+
 bool Writable(const fs::path& folder, std::string* error) {
     if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
     if (error) *error = Reason("cannot write in", folder, errno);
@@ -107,7 +149,7 @@ bool IsPortableFolder(const fs::path& programFolder) {
     return fs::is_directory(programFolder / "enemy", ec) && ::access(programFolder.c_str(), W_OK | X_OK) == 0;
 }
 
-bool SeedFolder(const fs::path& source, const fs::path& target, std::string* error) {
+bool SeedFolder(const fs::path& source, const fs::path& target, std::set<std::string>* seeded, std::string* error) {
     std::error_code ec;
     fs::directory_iterator it(source, ec);
     if (ec) return true;  // nothing bundled: nothing to copy
@@ -115,16 +157,21 @@ bool SeedFolder(const fs::path& source, const fs::path& target, std::string* err
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         if (!IsListedFile(*it)) continue;
-        const fs::path to = target / it->path().filename();
+        const std::string name = it->path().filename().string();
+        if (seeded->contains(name)) continue;  // given once already: a file the user deleted stays deleted
+        const fs::path to = target / name;
         struct stat existing {};
-        if (::lstat(to.c_str(), &existing) == 0) continue;  // the user's own file (or link) stays
-        // One file that cannot be copied keeps none of the others from the user; the first
-        // failure is the one reported.
-        std::string why;
-        if (!CopyNew(it->path(), to, &why) && copiedAll) {
-            copiedAll = false;
-            if (error) *error = why;
+        if (::lstat(to.c_str(), &existing) != 0) {
+            // One file that cannot be copied keeps none of the others from the user; the first
+            // failure is the one reported, and the file is tried again at the next start.
+            std::string why;
+            if (!CopyNew(it->path(), to, &why)) {
+                if (copiedAll && error) *error = why;
+                copiedAll = false;
+                continue;
+            }
         }
+        seeded->insert(name);  // copied now, or the user's own file (or link) that stays
     }
     return copiedAll;
 }
@@ -156,11 +203,19 @@ DataHome ChooseDataHome(const fs::path& programFolder, const fs::path& bundled, 
         }
     }
     RemoveLeftovers(home.folder);
+    const fs::path listFile = *user / kSeededListName;
+    std::optional<SeededLists> lists = ReadSeededLists(listFile, &home.error);
+    if (!lists) return home;
+    const SeededLists before = *lists;
     // Both folders are seeded as far as they can be; the first failure is the one reported.
-    std::string facesError;
-    const bool enemiesCopied = SeedFolder(bundled / "enemy", *user / "enemy", &home.error);
-    const bool facesCopied = SeedFolder(bundled / "p", *user / "p", &facesError);
-    if (enemiesCopied && !facesCopied) home.error = facesError;
+    std::string error;
+    for (const char* folder : {"enemy", "p"}) {
+        std::string why;
+        if (!SeedFolder(bundled / folder, *user / folder, &(*lists)[folder], &why) && error.empty()) error = why;
+    }
+    std::erase_if(*lists, [](const auto& entry) { return entry.second.empty(); });
+    if (*lists != before && !WriteFileAtomically(listFile, SeededListBytes(*lists), &home.error)) return home;
+    home.error = error;
     return home;
 }
 

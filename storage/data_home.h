@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace pelmora {
@@ -30,12 +31,20 @@ std::optional<std::filesystem::path> UserDataFolder(const DataHomeEnvironment& e
 // Whether `programFolder` is itself the data folder: it holds an enemy folder and may be written.
 bool IsPortableFolder(const std::filesystem::path& programFolder);
 
-// Copies into `target` every regular file of `source` whose name `target` lacks. A file already in
-// `target` is never replaced, not even by a copy racing with another start. Each copy is written
-// under a temporary name (the pattern of IsTemporaryFileName) and then linked into place, so a kill
-// leaves no half-copied file under a real name. A missing `source` copies nothing. A file that
-// cannot be copied does not stop the others; returns false with *error naming the first such file.
-bool SeedFolder(const std::filesystem::path& source, const std::filesystem::path& target, std::string* error);
+// Copies into `target` every regular file of `source` whose name `target` lacks and `seeded` does not
+// hold, and adds to `seeded` the name of every file of `source` that `target` then has (copied now,
+// or there already). A file already in `target` is never replaced, not even by a copy racing with
+// another start. Each copy is written under a temporary name (the pattern of IsTemporaryFileName)
+// and then linked into place, so a kill leaves no half-copied file under a real name. A missing
+// `source` copies nothing. A file that cannot be copied does not stop the others and stays out of
+// `seeded`; returns false with *error naming the first such file.
+bool SeedFolder(const std::filesystem::path& source, const std::filesystem::path& target,
+                std::set<std::string>* seeded, std::string* error);
+
+// The file in the per-user folder that lists, one "<folder>/<name>" a line, the bundled files it was
+// seeded with, so each is copied once: a bundled opponent or face the user deletes stays deleted,
+// while one that a newer installation adds still arrives.
+inline constexpr const char* kSeededListName = ".seeded";
 
 // The outcome of the decision. `folder` is always set: when the per-user folder cannot be made or
 // written it names that folder all the same (the start-up screen then finds no opponents) and
@@ -54,8 +63,10 @@ void RemoveLeftovers(const std::filesystem::path& dataFolder);
 // of writes that were killed in an earlier run (RemoveLeftovers), before anything lists a folder.
 // A portable program folder is used as it is. Otherwise the per-user folder is created with its four
 // data folders (each new folder flushed into its parent), and its enemy and p are seeded from
-// `bundled`'s enemy and p (the installation's read-only share/pelmora); a file that cannot be copied
-// is reported in `error` as well.
+// `bundled`'s enemy and p (the installation's read-only share/pelmora) with each file the list
+// kSeededListName does not name yet; the list is then rewritten if it grew. A file that cannot be
+// copied, or a list that cannot be read or written, is reported in `error` as well; a list that is
+// there but cannot be read seeds nothing, as it may name files the user deleted.
 DataHome ChooseDataHome(const std::filesystem::path& programFolder, const std::filesystem::path& bundled,
                         const DataHomeEnvironment& environment);
 

@@ -34,6 +34,8 @@ std::string Get(const fs::path& path) {
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
 }
 
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // Every regular file below `folder` by its path relative to it, with its contents.
 std::map<std::string, std::string> Files(const fs::path& folder) {
     std::map<std::string, std::string> files;
@@ -109,30 +111,97 @@ TEST_F(DataHomeTest, InstalledProgramMakesAndSeedsTheUserFolder) {
     EXPECT_TRUE(chosen.installed);
     EXPECT_EQ(chosen.folder, User());
     for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) EXPECT_TRUE(fs::is_directory(User() / sub)) << sub;
-    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{"enemy/ミケ", "bundled mike"},
+    const std::string list = Get(User() / ".seeded");
+    EXPECT_TRUE(list.starts_with("#")) << "the list says what it is";
+    EXPECT_TRUE(list.ends_with("\nenemy/ミケ\nenemy/ロボ太\np/mike.bmp\n")) << list;
+    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{".seeded", list},
+                                                                 {"enemy/ミケ", "bundled mike"},
                                                                  {"enemy/ロボ太", "bundled robota"},
                                                                  {"p/mike.bmp", "BM mike face"}}));
 }
 
-TEST_F(DataHomeTest, ReseedNeverReplacesAUserFileAndRestoresAMissingOne) {
+TEST_F(DataHomeTest, EachBundledFileIsSeededOncePerUser) {
     ASSERT_EQ(Choose().error, "");
     // The user rewrote ミケ in Tarvok (bytes a copy would damage: NUL, CR LF, code page 932), wrote an
-    // opponent of their own and deleted ロボ太; then the package was upgraded with new bundled bytes.
+    // opponent of their own, deleted ロボ太 and its face; then a newer package came with new bytes
+    // for both and a new opponent.
+    Put(bundled / "p" / "robota.bmp", "BM robota face");
+    ASSERT_EQ(Choose().error, "");
+    ASSERT_EQ(Get(User() / "p" / "robota.bmp"), "BM robota face") << "a face the package added later arrives";
     const std::string edited("\x83\x7e\x83\x50\0\r\nedited", 12);
     Put(User() / "enemy" / "ミケ", edited);
     Put(User() / "enemy" / "マイ", "user's own");
     Put(User() / "dobondata" / "たろう", "player file");
     fs::remove(User() / "enemy" / "ロボ太");
+    fs::remove(User() / "p" / "robota.bmp");
     Put(bundled / "enemy" / "ミケ", "bundled mike, version 2");
     Put(bundled / "enemy" / "ロボ太", "bundled robota, version 2");
+    Put(bundled / "enemy" / "ゲンさん", "bundled gensan");
+
+    for (int start = 0; start < 2; ++start) {
+        ASSERT_EQ(Choose().error, "");
+        std::map<std::string, std::string> expected{{"enemy/ミケ", edited},
+                                                    {"enemy/マイ", "user's own"},
+                                                    {"enemy/ゲンさん", "bundled gensan"},
+                                                    {"p/mike.bmp", "BM mike face"},
+                                                    {"dobondata/たろう", "player file"}};
+        expected[".seeded"] = Get(User() / ".seeded");
+        EXPECT_EQ(Files(User()), expected) << "start " << start << ": the deleted files stay deleted";
+    }
+}
+
+// What the user folder remembers as seeded, against what is there when the remembering begins: a
+// folder seeded by a version that remembered nothing keeps the files it has and gets the ones it
+// lacks; a name listed is never copied again, whether or not the file is there; a list that lists
+// a name the package no longer ships keeps it.
+struct RememberedCase {
+    const char* name;
+    const char* list;     // the list's bytes before the start; nullptr: no list
+    bool mikeThere;       // enemy/ミケ in the user folder before the start
+    bool mikeAfter;       // and after it
+    bool robotaAfter;     // enemy/ロボ太 after the start (never there before)
+};
+
+class RememberedSeedingTest : public DataHomeTest, public ::testing::WithParamInterface<RememberedCase> {};
+
+TEST_P(RememberedSeedingTest, DecidesWhatIsCopied) {
+    const RememberedCase& c = GetParam();
+    for (const char* sub : {"enemy", "p", "dobondata", "GameData"}) fs::create_directories(User() / sub);
+    if (c.mikeThere) Put(User() / "enemy" / "ミケ", "user's mike");
+    if (c.list) Put(User() / ".seeded", c.list);
 
     ASSERT_EQ(Choose().error, "");
-    EXPECT_EQ(Get(User() / "enemy" / "ミケ"), edited);
-    EXPECT_EQ(Get(User() / "enemy" / "マイ"), "user's own");
-    EXPECT_EQ(Get(User() / "dobondata" / "たろう"), "player file");
-    EXPECT_EQ(Get(User() / "enemy" / "ロボ太"), "bundled robota, version 2");
-    EXPECT_EQ(Files(User()).size(), 5u) << "no temporary file is left behind";
+    EXPECT_EQ(Get(User() / "enemy" / "ミケ"), !c.mikeAfter ? "<missing>" : c.mikeThere ? "user's mike" : "bundled mike");
+    EXPECT_EQ(fs::exists(User() / "enemy" / "ロボ太"), c.robotaAfter);
+    EXPECT_EQ(fs::exists(User() / "p" / "mike.bmp"), !c.list || !Has(c.list, "p/mike.bmp"));
+
+    // Whatever was decided is remembered: a second start after everything was deleted copies nothing.
+    for (const char* sub : {"enemy", "p"}) {
+        fs::remove_all(User() / sub);
+    }
+    ASSERT_EQ(Choose().error, "");
+    EXPECT_TRUE(Files(User() / "enemy").empty());
+    EXPECT_TRUE(Files(User() / "p").empty());
+    const std::string list = Get(User() / ".seeded");
+    for (const char* kept : {"enemy/ミケ\n", "enemy/ロボ太\n", "p/mike.bmp\n"}) {
+        EXPECT_TRUE(Has(list, kept)) << list;
+    }
+    if (c.list && Has(c.list, "enemy/ゲンさん")) {
+        EXPECT_TRUE(Has(list, "enemy/ゲンさん\n")) << "a name no longer shipped stays listed: " << list;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RememberedSeedingTest,
+    ::testing::Values(RememberedCase{"NoListFileThere", nullptr, true, true, true},
+                      RememberedCase{"NoListFileMissing", nullptr, false, true, true},
+                      RememberedCase{"ListedAndDeleted", "enemy/ミケ\np/mike.bmp\n", false, false, true},
+                      RememberedCase{"ListedAndThere", "enemy/ミケ\n", true, true, true},
+                      RememberedCase{"NoFinalNewline", "enemy/ロボ太", false, true, false},
+                      RememberedCase{"CommentsAndBlankLines", "# seeded\n\nenemy/ミケ\n\n", false, false, true},
+                      RememberedCase{"NameNotShippedAnyMore", "enemy/ゲンさん\nenemy/ミケ\n", false, false, true},
+                      RememberedCase{"OtherFolderSameName", "p/ミケ\n", false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DataHomeTest, MissingBundledDataStillMakesAnEmptyUserFolder) {
     fs::remove_all(bundled);
@@ -162,7 +231,10 @@ TEST_P(UnreadableBundledFileTest, IsReportedAndTheOthersAreCopied) {
     const DataHome chosen = Choose();
     EXPECT_TRUE(chosen.installed);
     EXPECT_NE(chosen.error.find("bad"), std::string::npos) << chosen.error;
-    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{"enemy/ミケ", "bundled mike"},
+    const std::string list = Get(User() / ".seeded");
+    EXPECT_FALSE(Has(list, "bad")) << "a file not copied is tried again at the next start";
+    EXPECT_EQ(Files(User()), (std::map<std::string, std::string>{{".seeded", list},
+                                                                 {"enemy/ミケ", "bundled mike"},
                                                                  {"enemy/ロボ太", "bundled robota"},
                                                                  {"p/mike.bmp", "BM mike face"}}));
 }
@@ -286,6 +358,35 @@ TEST_P(StartRemovesLeftoversTest, InTheDataFolderAndItsFourFolders) {
 
 INSTANTIATE_TEST_SUITE_P(Homes, StartRemovesLeftoversTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Portable" : "Installed"; });
+
+// The list of what was seeded cannot be written (a full disk): the start says so, every file is
+// copied all the same, and the next start writes the list without copying anything twice.
+TEST_F(DataHomeTest, AListThatCannotBeWrittenIsReported) {
+    SetFileWriterForTesting([call = 0](int fd, std::span<const std::uint8_t> bytes) mutable {
+        return call++ == 3 ? ENOSPC : WriteAndSync(fd, bytes);  // after the three copies
+    });
+    const DataHome chosen = Choose();
+    SetFileWriterForTesting(nullptr);
+    EXPECT_NE(chosen.error.find(".seeded"), std::string::npos) << chosen.error;
+    EXPECT_FALSE(fs::exists(User() / ".seeded"));
+    EXPECT_EQ(Files(User() / "enemy").size(), 2u);
+    EXPECT_TRUE(Temporaries(User()).empty());
+
+    fs::remove(User() / "enemy" / "ミケ");  // before the list is written: comes back
+    ASSERT_EQ(Choose().error, "");
+    EXPECT_EQ(Get(User() / "enemy" / "ミケ"), "bundled mike");
+    EXPECT_TRUE(Get(User() / ".seeded").ends_with("\nenemy/ミケ\nenemy/ロボ太\np/mike.bmp\n"));
+}
+
+// A list that is there but cannot be read could name files the user deleted: nothing is copied,
+// and the start says so.
+TEST_F(DataHomeTest, AListThatCannotBeReadSeedsNothing) {
+    fs::create_directories(User() / ".seeded");
+    const DataHome chosen = Choose();
+    EXPECT_NE(chosen.error.find(".seeded"), std::string::npos) << chosen.error;
+    EXPECT_TRUE(fs::is_directory(User() / "enemy"));
+    EXPECT_TRUE(Files(User()).empty());
+}
 
 // A fault injected through the writer into the seeding of the per-user data, at the n-th file it
 // copies: a full disk, or the process killed half-way through the file. Whatever the lists show is a

@@ -86,6 +86,8 @@ const std::string& LoadText(int number) {
         {kTextListSeparator, "、"},
         {kTextDrawButton, "山札から1枚引きます"},
         {kTextSuitChoiceHelp, "次のマークを選びます"},
+        {kTextSpeedSlowest, "とても遅い"},
+        {kTextSpeakMenu, "読み上げ"},
 
         {kTextSayNewMatch, "新しい試合です。左に%1、上に%2、右に%3。"},
         {kTextSayResumed, "試合の続きです。左に%1、上に%2、右に%3。場のカードは%4。"},

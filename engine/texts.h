@@ -95,6 +95,8 @@ enum TextId : int {
     kTextListSeparator = 1418,     // between the items of a list read out
     kTextDrawButton = 1419,        // what "カード" does
     kTextSuitChoiceHelp = 1420,    // what the suit buttons do
+    kTextSpeedSlowest = 1421,      // the slowest speed, last in the speed menu
+    kTextSpeakMenu = 1422,         // the menu item that reads every event aloud
 
     // The announcements: what happens at the table, told to a screen reader or read aloud
     // (engine/announcer.h).

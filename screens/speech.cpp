@@ -38,6 +38,9 @@ QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// The time between two notifications: longer than a screen reader takes to read the label.
+constexpr int kNotificationGapMs = 250;
+
 // How long a line of `chars` characters may take before it counts as said: generous for slow speech.
 int LineAllowance(qsizetype chars) { return 4000 + 300 * static_cast<int>(std::min<qsizetype>(chars, 1000)); }
 
@@ -55,13 +58,24 @@ NotificationLabel::NotificationLabel(QWidget* parent) : QLabel(parent) {
     setGeometry(0, 0, 1, 1);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    gap_.setSingleShot(true);
+    gap_.setInterval(kNotificationGapMs);
+    connect(&gap_, &QTimer::timeout, this, [this] { ShowNext(); });
 }
 
 void NotificationLabel::Notify(const QString& text) {
+    waiting_.push_back(text);
+    if (!gap_.isActive()) ShowNext();
+}
+
+void NotificationLabel::ShowNext() {
+    if (waiting_.empty()) return;
     hide();
-    setText(text);
+    setText(waiting_.front());
+    waiting_.pop_front();
     show();
     lower();
+    gap_.start();
 }
 
 DesktopVoice::DesktopVoice() {

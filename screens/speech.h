@@ -29,13 +29,21 @@ namespace pelmora::screens {
 // window role (it would be reported as a "filler" otherwise).
 void InstallAccessibleRoles();
 
-// The hidden label a screen reader reads as a notification each time it is shown.
+// The hidden label a screen reader reads as a notification each time it is shown. Lines that come
+// together are shown a moment apart: a screen reader reads the label's text when it learns that
+// the label was shown, and would otherwise find the last of them each time.
 class NotificationLabel final : public QLabel {
     Q_OBJECT
 public:
     explicit NotificationLabel(QWidget* parent);
-    // Shows `text` as a new notification.
+    // Shows `text` as a new notification, once those before it have been shown.
     void Notify(const QString& text);
+
+private:
+    void ShowNext();
+
+    std::deque<QString> waiting_;
+    QTimer gap_;
 };
 
 // A voice that says one text at a time.

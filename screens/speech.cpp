@@ -70,6 +70,11 @@ void NotificationLabel::Notify(const QString& text) {
 
 void NotificationLabel::ShowNext() {
     if (waiting_.empty()) return;
+    // A label in a window not shown yet would show with it, unnoticed: the lines wait for it.
+    if (!window()->isVisible()) {
+        gap_.start();
+        return;
+    }
     hide();
     setText(waiting_.front());
     waiting_.pop_front();
@@ -158,7 +163,18 @@ void AnnouncementChannel::Say(const Announcement& line) {
     }
     // A screen reader reads the message boxes themselves.
     if (line.heard == Heard::kShownInBox) return;
-    if (label_) label_->Notify(text);
+    if (label_) {
+        label_->Notify(text);
+    } else {
+        unheard_.push_back(text);  // told before the table window was made: told once it is
+    }
+}
+
+void AnnouncementChannel::SetNotification(NotificationLabel* label) {
+    label_ = label;
+    if (!label_) return;
+    for (const QString& text : unheard_) label_->Notify(text);
+    unheard_.clear();
 }
 
 }  // namespace pelmora::screens

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <QLabel>
 #include <QPointer>
@@ -108,7 +109,7 @@ public:
     ~AnnouncementChannel() override;
 
     // The notification of the open table window (null when none is open).
-    void SetNotification(NotificationLabel* label) { label_ = label; }
+    void SetNotification(NotificationLabel* label);
     void SetSpeaking(bool on);
     bool Speaking() const { return speaking_; }
     // Speech holds the pause after an opponent's turn: "ドボンできます" is still to be said.
@@ -121,6 +122,7 @@ private:
     std::function<std::unique_ptr<Voice>()> makeVoice_;
     std::unique_ptr<SpeechQueue> queue_;
     QPointer<NotificationLabel> label_;
+    std::vector<QString> unheard_;
     bool speaking_ = false;
 };
 

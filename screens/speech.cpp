@@ -93,6 +93,8 @@ DesktopVoice::~DesktopVoice() { delete speech_; }
 void DesktopVoice::Start(const QString& text) {
     if (!speech_) {
         speech_ = new QTextToSpeech();
+        // Every line is Japanese, whatever the desktop's own language.
+        speech_->setLocale(QLocale(QLocale::Japanese, QLocale::Japan));
         QObject::connect(speech_, &QTextToSpeech::stateChanged, speech_, [this](QTextToSpeech::State state) {
             if (!saying_) return;
             if (state == QTextToSpeech::Speaking) spoke_ = true;

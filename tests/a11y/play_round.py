@@ -10,6 +10,10 @@
 # player plays the speed "とても遅い", so that the pause after an opponent's card leaves time to call
 # Dobon even on a loaded machine. Actions are sent without waiting for their answer: a press that
 # starts the opponents' turns answers only when they are over.
+#
+# With PELMORA_A11Y_SAID naming the file that a file-logging speech-dispatcher module appends each
+# spoken text to, Pelmora starts with --speak and the lines are read from that file instead: the
+# same round, heard through the speech service.
 import os
 import re
 import shutil
@@ -56,11 +60,22 @@ class Player:
         ).stdout.strip().strip("(),'")
         self.sent = []
         pyatspi.Registry.registerEventListener(self.on_event, "object:state-changed:showing", "window:activate")
-        self.app_process = subprocess.Popen([program], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        self.said = os.environ.get("PELMORA_A11Y_SAID")
+        self.said_read = 0
+        arguments = [program, "--speak"] if self.said else [program]
+        self.app_process = subprocess.Popen(arguments, env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         self.app = self.wait_for(self.find_app, "Pelmora on the accessibility bus")
 
     # --- The bus.
     def pump(self, seconds=0.1):
+        if self.said and os.path.exists(self.said):
+            with open(self.said, encoding="utf-8", errors="replace") as said:
+                text = said.read()
+            lines = text[:text.rfind("\n") + 1].splitlines()  # whole lines only
+            for line in lines[self.said_read:]:
+                if line:
+                    self.note("notification: " + line)
+            self.said_read = len(lines)
         ctx = GLib.MainContext.default()
         end = time.time() + seconds
         while time.time() < end:

@@ -8,7 +8,7 @@
 # Exits 77 (skipped) when a tool the session needs is not installed.
 set -u
 if [[ -z ${PELMORA_A11Y_SESSION:-} ]]; then
-  for tool in dbus-run-session dbus-update-activation-environment gdbus Xvfb /usr/libexec/at-spi-bus-launcher; do
+  for tool in dbus-run-session dbus-update-activation-environment gdbus Xvfb xdotool /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "session: $tool is not installed" >&2; exit 77; }
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "session: python3-pyatspi is not installed" >&2; exit 77; }

@@ -39,4 +39,6 @@ gdbus call "${bus[@]}" --method org.a11y.Bus.GetAddress >/dev/null || { echo "se
 gdbus call "${bus[@]}" --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# A real X display: the offscreen platform of the window tests has no accessibility bridge.
+export QT_QPA_PLATFORM=xcb
 "$@"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/announcer.h"
 #include "engine/game_events.h"
 #include "headless/headless_match.h"
 #include "headless/match_runner.h"
@@ -72,13 +73,21 @@ private:
     headless::HeadlessMatch& h_;
 };
 
-void Matches(benchmark::State& state, bool check) {
+// Drops every line: what the announcer costs, without a window to tell it in.
+struct DroppedLines final : AnnouncementSink {
+    void Say(const Announcement& line) override { benchmark::DoNotOptimize(line.text.data()); }
+};
+
+void Matches(benchmark::State& state, bool check, bool announced = false) {
     const std::array<EnemyData, 4> records = BundledRecords();
     const std::array<EnemyData, 3> opponents{records[0], records[1], records[2]};
     SeededRandom random(1);
     headless::HeadlessMatch h(random);
     Checker checker(h);
     if (check) h.game.AddObserver(&checker);
+    DroppedLines dropped;
+    Announcer announcer(h.game, dropped);
+    if (announced) h.game.AddObserver(&announcer);
     long long matches = 0, rounds = 0;
     for (auto _ : state) {
         headless::SeatMatch(h, opponents, records[3]);
@@ -97,6 +106,11 @@ void Matches(benchmark::State& state, bool check) {
 // What pelmora-sim does for each of its matches, without the counting of results.
 void BM_WholeMatches(benchmark::State& state) { Matches(state, false); }
 BENCHMARK(BM_WholeMatches)->Unit(benchmark::kMicrosecond);
+
+// The same with the lines a player who listens would be told built after every event. The
+// simulator and the headless table never add the announcer: this is the cost they do not pay.
+void BM_WholeMatchesAnnounced(benchmark::State& state) { Matches(state, false, true); }
+BENCHMARK(BM_WholeMatchesAnnounced)->Unit(benchmark::kMicrosecond);
 
 // The same with the table checked after every event, as --check does.
 void BM_WholeMatchesChecked(benchmark::State& state) { Matches(state, true); }

@@ -200,6 +200,23 @@ void EditorWindow::CreateControls() {
             this, Indexed("Text2", box), TwipsRect(kSpeechBoxLeft, kSpeechBoxTop + kSpeechBoxPitch * box, 2280, 270));
     }
 
+    // For a screen reader: each field is named by its caption, and each caption tied to its field.
+    // The bars give their values themselves.
+    Label1->setBuddy(Text1[0]);
+    Text1[0]->setAccessibleName(Label1->text());
+    Label4->setBuddy(Text1[1]);
+    Text1[1]->setAccessibleName(Label4->text());
+    for (int bar = 0; bar < kSettingBars; ++bar) {
+        QLabel* caption = Label2[static_cast<std::size_t>(kBars[bar].label)];
+        caption->setBuddy(HScroll1[static_cast<std::size_t>(bar)]);
+        HScroll1[static_cast<std::size_t>(bar)]->setAccessibleName(caption->text());
+    }
+    for (int box = 0; box < kSpeechBoxes; ++box) {
+        QLabel* caption = Label3[static_cast<std::size_t>(kSpeech[box].label)];
+        caption->setBuddy(Text2[static_cast<std::size_t>(box)]);
+        Text2[static_cast<std::size_t>(box)]->setAccessibleName(caption->text());
+    }
+
     lblStrength = new StrengthStrip(folders_.Enemy(), this);
     lblStrength->setGeometry(TwipsRect(0, kFormHeight, kFormWidth, kStripHeight));
     for (QScrollBar* bar : HScroll1) connect(bar, &QScrollBar::valueChanged, this, &EditorWindow::RateEdited);

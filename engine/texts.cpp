@@ -38,6 +38,18 @@ const std::string& LoadText(int number) {
         {kTextSuitClub, "クローバ"},
         {kTextSuitHeart, "ハート"},
         {kTextSuitDiamond, "ダイヤ"},
+        {kTextSuitWordSpade, "スペード"},
+        {kTextSuitWordClub, "クローバ"},
+        {kTextSuitWordHeart, "ハート"},
+        {kTextSuitWordDiamond, "ダイヤ"},
+        {kTextSuitColorSpade, "黒"},
+        {kTextSuitColorClub, "緑"},
+        {kTextSuitColorHeart, "赤"},
+        {kTextSuitColorDiamond, "黄"},
+        {kTextCardName, "%1の%2"},
+        {kTextCardNamedSuit, "%1（マークは%2）"},
+        {kTextCardMarks, "「%1%2」のカード"},
+        {kTextCardBlank, "何も書かれていないカード"},
 
         {kTextPenaltyDraw, "%1 ２があるので２枚ひきます。"},
         // Third place is followed by a semicolon, as the ranking has always been written.
@@ -53,6 +65,66 @@ const std::string& LoadText(int number) {
         {kTextFileBroken, "ファイルが壊れています"},
 
         {kTextQuitQuestion, "ゲームを終了しますか？"},
+
+        {kTextHandCard, "%1、%2枚目、%3枚中"},
+        {kTextPlayable, "出せます"},
+        {kTextNotPlayable, "出せません"},
+        {kTextTableCard, "場のカード、%1"},
+        {kTextPreviousCard, "前のカード、%1"},
+        {kTextNoPreviousCard, "前のカード、なし"},
+        {kTextOpponentHand, "%1、%2枚"},
+        {kTextFace, "%1の顔"},
+        {kTextTurnMarker, "%1の番"},
+        {kTextSuitButton, "%1（%2）"},
+        {kTextHandTotalName, "手持ち合計、%1"},
+        {kTextDeckCountName, "残りカード、%1枚"},
+        {kTextScoreRow, "%1、基本点%2、%3、点数%4"},
+        {kTextScoreRowDobon, "%1、基本点%2、%3、ドボン%4、点数%5"},
+        {kTextPlayerList, "プレイヤーのファイル"},
+        {kTextOpponentList, "敵のファイル（3人を選びます）"},
+        {kTextNameBox, "名前"},
+        {kTextListSeparator, "、"},
+        {kTextDrawButton, "山札から1枚引きます"},
+        {kTextSuitChoiceHelp, "次のマークを選びます"},
+        {kTextSpeedSlowest, "とても遅い"},
+        {kTextSpeakMenu, "読み上げ"},
+
+        {kTextSayNewMatch, "新しい試合です。左に%1、上に%2、右に%3。"},
+        {kTextSayResumed, "試合の続きです。左に%1、上に%2、右に%3。場のカードは%4。"},
+        {kTextSayDeal, "新しいラウンドです。場のカードは%1。"},
+        {kTextSayYourTurn, "あなたの番です。"},
+        {kTextSayYourTurnTwos, "あなたの番です。%1枚引くか、2で返します。"},
+        {kTextSayYourTurnTake, "あなたの番です。2がないので%1枚引きます。"},
+        {kTextSayPendingFor, "%1は%2枚引くか、2で返します。"},
+        {kTextSayOpponentPlays, "%1が%2を出しました。"},
+        {kTextSayYouPlay, "あなたは%1を出しました。"},
+        {kTextSayPlaysAgain, "%1がもう一枚出します。"},
+        {kTextSayReverse, "リバース。回る向きが逆になります。"},
+        {kTextSaySkip, "スキップ。%1はとばされます。"},
+        {kTextSaySuitNamed, "マークは%1になりました。"},
+        {kTextSayOpponentDraws, "%1は1枚引きました。"},
+        {kTextSayYouDraw, "あなたは%1を引きました。"},
+        {kTextSayNoDraw, "%1は引けませんでした。"},
+        {kTextSayOpponentTakes, "%1は%2枚引きました。"},
+        {kTextSayYouTake, "あなたは%1枚引きました。%2。"},
+        {kTextSayRefill, "山札がなくなったので、場に出たカードを切り直しました。"},
+        {kTextSaySpeech, "%1「%2」"},
+        {kTextSayDobonChance, "ドボンできます。"},
+        {kTextSayPenaltyDraw, "%1は2があるので%2枚引きました。"},
+        {kTextSayRoundPoints, "このラウンドの点数は、%1。"},
+        {kTextSayTotals, "通算は、%1。"},
+        {kTextSayPoints, "%1%2点"},
+        {kTextSayMatchEnd, "試合終了です。優勝は%1、2位は%2、3位は%3、4位は%4。"},
+        {kTextSayYou, "あなた"},
+        {kTextSaySeatLeft, "左の人"},
+        {kTextSaySeatTop, "上の人"},
+        {kTextSaySeatRight, "右の人"},
+        {kTextTellTableCard, "場のカードは%1です。"},
+        {kTextTellHand, "手札は%1枚、合計%2です。"},
+        {kTextTellCount, "%1%2枚"},
+        {kTextTellCounts, "%1。山札は%2枚です。"},
+        {kTextTellTurn, "%1の番です。"},
+        {kTextTellNothingYet, "まだ読み上げたことはありません。"},
 
         {kTextRules,
          "■ 遊び方\n"
@@ -113,7 +185,17 @@ const std::string& LoadText(int number) {
          "・点数表：スペースかEnterで「通算」を押します。通算が出たあと、もう一度押すと「閉じる」を押したことになります。\n"
          "・Tab：すべてのボタンを順にたどります。\n"
          "・キーを押し続けても、1回押したのと同じです。\n"
-         "・F1：この「遊び方」を開きます。Escで閉じます。\n"},
+         "・F1：この「遊び方」を開きます。Escで閉じます。\n"
+         "\n"
+         "■ 耳で遊ぶ\n"
+         "場のできごと（だれが何を出したか、あなたの番、ドボンできるとき、点数）は、スクリーンリーダーに"
+         "知らせます。メニュー「ゲームを」の「読み上げ」をオンにすると、ゲームが自分で読み上げます"
+         "（起動するときに --speak を付けても同じです）。速度の「とても遅い」にすると、ドボンを考える時間が長くなります。\n"
+         "・T：場のカード（Jのあとは選ばれたマークも）。\n"
+         "・G：手札の枚数と合計。\n"
+         "・N：相手それぞれの手札の枚数と、山札の枚数。\n"
+         "・B：だれの番か。\n"
+         "・R：最後に知らせたことを、もう一度。\n"},
     };
     static const std::string kNone;
     // The round flow looks texts up on every turn: an index by number, made once, answers at once.
@@ -144,6 +226,42 @@ std::string LoadText(int number, std::initializer_list<std::string_view> argumen
         text += pattern[i];
     }
     return text;
+}
+
+const std::string& SuitWord(int suit) {
+    static const std::string kNone;
+    return suit >= 0 && suit < 4 ? LoadText(kTextSuitWordSpade + suit) : kNone;
+}
+
+namespace {
+
+// The suit 0..3 a printed suit mark stands for; -1 for a mark no pack prints.
+int SuitOfMark(CardMark mark) {
+    for (std::size_t suit = 0; suit < kSuitMarks.size(); ++suit)
+        if (mark == kSuitMarks[suit]) return static_cast<int>(suit);
+    return -1;
+}
+
+bool IsPackRank(std::string_view mark) {
+    static constexpr std::string_view kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    for (const std::string_view rank : kRanks)
+        if (mark == rank) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string CardName(const Card& card) {
+    const int printed = SuitOfMark(card.SuitMark);
+    if (printed < 0 || !IsPackRank(card.RankMark.View())) {
+        if (card.SuitMark.empty() && card.RankMark.empty()) return LoadText(kTextCardBlank);
+        return LoadText(kTextCardMarks, {card.SuitMark.View(), card.RankMark.View()});
+    }
+    std::string name = LoadText(kTextCardName, {SuitWord(printed), card.RankMark.View()});
+    // Only the card on the table changes its suit, when one is named after a J.
+    if (card.Suit != printed && card.Suit >= 0 && card.Suit < 4)
+        name = LoadText(kTextCardNamedSuit, {name, SuitWord(card.Suit)});
+    return name;
 }
 
 }  // namespace pelmora

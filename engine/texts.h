@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "records/card.h"
 #include "storage/result.h"
 
 namespace pelmora {
@@ -38,6 +39,22 @@ enum TextId : int {
     kTextSuitClub = 1021,
     kTextSuitHeart = 1022,
     kTextSuitDiamond = 1023,
+    // Our own names of the suits, spade to diamond, in the words a player says: card names, the
+    // suit buttons and the rules (kTextSuitSpade.. stay as the table shows them after a J).
+    kTextSuitWordSpade = 1030,
+    kTextSuitWordClub = 1031,
+    kTextSuitWordHeart = 1032,
+    kTextSuitWordDiamond = 1033,
+    // The colours of the suit buttons, spade to diamond.
+    kTextSuitColorSpade = 1034,
+    kTextSuitColorClub = 1035,
+    kTextSuitColorHeart = 1036,
+    kTextSuitColorDiamond = 1037,
+    // A card in words (CardName).
+    kTextCardName = 1040,       // %1 the suit, %2 the rank mark: "ハートのA"
+    kTextCardNamedSuit = 1041,  // %1 the card, %2 the suit named after it: "ダイヤのJ（マークはハート）"
+    kTextCardMarks = 1042,      // %1 the suit mark, %2 the rank mark of a card no pack prints
+    kTextCardBlank = 1043,      // a card without marks
 
     // The end of a round and of a match.
     kTextPenaltyDraw = 1101,   // %1 the seat that holds a 2 when the round is scored
@@ -56,6 +73,71 @@ enum TextId : int {
     // The table window.
     kTextQuitQuestion = 1301,  // "終わる": leave the match?
 
+    // What a screen reader reads for the controls of the windows (accessible names and
+    // descriptions); the captions themselves stay with the windows' layouts.
+    kTextHandCard = 1401,          // %1 the card, %2 its place in the hand, %3 the hand's size
+    kTextPlayable = 1402,          // a card of the hand that may be played now
+    kTextNotPlayable = 1403,       // one that may not
+    kTextTableCard = 1404,         // %1 the card on the table
+    kTextPreviousCard = 1405,      // %1 the card that lay there before
+    kTextNoPreviousCard = 1406,    // no card lay there before in this round
+    kTextOpponentHand = 1407,      // %1 the opponent, %2 the cards it holds
+    kTextFace = 1408,              // %1 the opponent whose face it is
+    kTextTurnMarker = 1409,        // %1 the opponent whose turn it marks
+    kTextSuitButton = 1410,        // %1 the suit, %2 its colour
+    kTextHandTotalName = 1411,     // %1 the hand total (lblGokei)
+    kTextDeckCountName = 1412,     // %1 the cards left in the deck (lblNokori)
+    kTextScoreRow = 1413,          // %1 name, %2 base points, %3 J multiplier, %4 round points
+    kTextScoreRowDobon = 1414,     // the same with %4 the Dobon tripling and %5 the round points
+    kTextPlayerList = 1415,        // the start-up screen's list of players
+    kTextOpponentList = 1416,      // its list of opponents
+    kTextNameBox = 1417,           // its name box
+    kTextListSeparator = 1418,     // between the items of a list read out
+    kTextDrawButton = 1419,        // what "カード" does
+    kTextSuitChoiceHelp = 1420,    // what the suit buttons do
+    kTextSpeedSlowest = 1421,      // the slowest speed, last in the speed menu
+    kTextSpeakMenu = 1422,         // the menu item that reads every event aloud
+
+    // The announcements: what happens at the table, told to a screen reader or read aloud
+    // (engine/announcer.h).
+    kTextSayNewMatch = 1501,       // %1-%3 the opponents at the left, top and right
+    kTextSayResumed = 1502,        // the same, %4 the card on the table
+    kTextSayDeal = 1503,           // %1 the card on the table
+    kTextSayYourTurn = 1504,
+    kTextSayYourTurnTwos = 1505,   // %1 cards owed; the human holds a 2
+    kTextSayYourTurnTake = 1506,   // %1 cards owed; the human holds no 2
+    kTextSayPendingFor = 1507,     // %1 the opponent to move, %2 the cards it owes
+    kTextSayOpponentPlays = 1508,  // %1 the opponent, %2 the card
+    kTextSayYouPlay = 1509,        // %1 the card
+    kTextSayPlaysAgain = 1510,     // %1 the opponent that played an ace
+    kTextSayReverse = 1511,
+    kTextSaySkip = 1512,           // %1 the seat skipped
+    kTextSaySuitNamed = 1513,      // %1 the suit
+    kTextSayOpponentDraws = 1514,  // %1 the opponent
+    kTextSayYouDraw = 1515,        // %1 the card
+    kTextSayNoDraw = 1516,         // %1 the seat that could not draw
+    kTextSayOpponentTakes = 1517,  // %1 the opponent, %2 the cards taken
+    kTextSayYouTake = 1518,        // %1 the number of cards, %2 the cards
+    kTextSayRefill = 1519,
+    kTextSaySpeech = 1520,         // %1 the opponent, %2 its line
+    kTextSayDobonChance = 1521,
+    kTextSayPenaltyDraw = 1522,    // %1 the seat, %2 the cards drawn
+    kTextSayRoundPoints = 1523,    // %1 the list of the seats' points
+    kTextSayTotals = 1524,         // %1 the list of the seats' totals
+    kTextSayPoints = 1525,         // %1 a seat, %2 its points: an item of those lists
+    kTextSayMatchEnd = 1526,       // %1-%4 the seats from first to fourth place
+    kTextSayYou = 1527,            // the human, in the announcements
+    kTextSaySeatLeft = 1528,       // an opponent without a name, by its seat
+    kTextSaySeatTop = 1529,
+    kTextSaySeatRight = 1530,
+    // Answers to the keys that tell the state of the table.
+    kTextTellTableCard = 1541,     // %1 the card on the table
+    kTextTellHand = 1542,          // %1 the cards in the hand, %2 their total
+    kTextTellCount = 1543,         // %1 a seat, %2 its cards: an item of the list below
+    kTextTellCounts = 1544,        // %1 the list, %2 the cards left in the deck
+    kTextTellTurn = 1545,          // %1 the seat to move
+    kTextTellNothingYet = 1546,    // the last message again, when there is none
+
     // The rules of the game as the user reads them in the "遊び方" window: how the table plays,
     // how a round is scored, when the match ends, and the keys. One paragraph or list line per line
     // ("\n"); lines starting with "■" are headings, lines starting with "・" items of a list.
@@ -71,5 +153,13 @@ const std::string& LoadText(int number);
 // argument brings in (a player named "%2") is never replaced again. A % followed by anything else,
 // or by the number of a missing argument, stays as it is.
 std::string LoadText(int number, std::initializer_list<std::string_view> arguments);
+
+// Our own word for suit 0..3, "スペード" to "ダイヤ"; empty for any other value.
+const std::string& SuitWord(int suit);
+
+// A card in words, as a player says it: "ハートのA", "スペードの10". The card on the table after a J
+// whose named suit is not its printed one says the suit in force: "ダイヤのJ（マークはハート）". A card
+// whose marks are not those of a pack (a damaged or hand-made record) is read as its marks.
+std::string CardName(const Card& card);
 
 }  // namespace pelmora

@@ -41,6 +41,8 @@ int main(int argc, char* argv[]) {
     pelmora::Game game(screens, dialogs, random, pause, folders);
     screens.SetGame(game);
     screens.SetPause(&pause);
+    // "--speak": read every event at the table aloud from the start, as the "読み上げ" menu item does.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--speak"))) screens.SetSpeaking(true);
 
     screens.ShowStartup();
     return QApplication::exec();

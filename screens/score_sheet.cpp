@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "engine/texts.h"
 #include "records/card.h"
 #include "screens/controls.h"
 
@@ -113,6 +114,12 @@ void ScoreSheet::Fill(const ScoreSheetTexts& texts) {
         lblGokei[i]->setText(FromUtf8(texts.Gokei[i]));
         lblGokei[i]->resize(lblGokei[i]->sizeHint().width(), lblGokei[i]->height());
         Label1[i]->setText(FromUtf8(texts.Line[i]));
+        // A screen reader reads the round table row by row from its first cell.
+        const std::string row =
+            texts.Dobon[i].empty()
+                ? LoadText(kTextScoreRow, {texts.Name[i], texts.Kihon[i], texts.J[i], texts.Gokei[i]})
+                : LoadText(kTextScoreRowDobon, {texts.Name[i], texts.Kihon[i], texts.J[i], texts.Dobon[i], texts.Gokei[i]});
+        lblName[i]->setAccessibleName(FromUtf8(row));
     }
 }
 

@@ -8,12 +8,14 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "engine/announcer.h"
 #include "engine/game.h"
 #include "screens/about_panel.h"
 #include "screens/controls.h"
 #include "screens/rules_window.h"
 #include "screens/score_sheet.h"
 #include "screens/screen_dialogs.h"
+#include "screens/speech.h"
 #include "screens/startup_window.h"
 #include "screens/table_window.h"
 #include "screens/turn_pause.h"
@@ -23,7 +25,30 @@ namespace pelmora::screens {
 Screens::Screens(Dialogs& dialogs, DataFolders folders)
     : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    InstallAccessibleRoles();
+    channel_ = std::make_unique<AnnouncementChannel>([this]() -> std::unique_ptr<Voice> {
+        if (makeVoice) return makeVoice();
+        return std::make_unique<DesktopVoice>();
+    });
+    // The pause after an opponent's turn lasts until "ドボンできます" has been said.
+    channel_->onPauseReleased = [this] {
+        if (pause_) pause_->Release();
+    };
 }
+
+void Screens::SetGame(Game& game) {
+    game_ = &game;
+    if (announcer_) return;
+    announcer_ = std::make_unique<Announcer>(game, *channel_);
+    game.AddObserver(announcer_.get());
+}
+
+void Screens::SetSpeaking(bool on) {
+    channel_->SetSpeaking(on);
+    if (table_) table_->SetSpeakChecked(on);
+}
+
+bool Screens::Speaking() const { return channel_->Speaking(); }
 
 Screens::~Screens() {
     delete table_.data();
@@ -32,6 +57,7 @@ Screens::~Screens() {
     delete about_.data();
     delete rules_.data();
     for (const QPointer<QWidget>& window : retired_) delete window.data();
+    if (pause_) pause_->holdWhile = nullptr;
 }
 
 TableWindow* Screens::Table() const { return table_; }
@@ -89,6 +115,7 @@ void Screens::SetPause(TurnPause* pause) {
     pause_ = pause;
     if (!pause_) return;
     if (table_) pause_->UseTimer(table_->TurnTimer());
+    pause_->holdWhile = [this] { return channel_->HoldingPause(); };
     // A pause that returns because the application is quitting: the match is saved as if the
     // table window had been closed, instead of being lost with the process.
     pause_->onQuitting = [this] {
@@ -107,6 +134,12 @@ TableView& Screens::OpenTable() {
     game_->SetTurnInterval(1000);
     if (pause_) pause_->UseTimer(table_->TurnTimer());
     hiddenForQuit_ = false;
+    channel_->SetNotification(table_->Notification());
+    table_->SetSpeakChecked(channel_->Speaking());
+    table_->onSpeak = [this](bool on) { SetSpeaking(on); };
+    table_->onAsk = [this](TableQuestion question) {
+        if (announcer_) announcer_->Ask(question);
+    };
     return *table_;
 }
 

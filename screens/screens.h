@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "storage/files.h"
 
 namespace pelmora {
+class Announcer;
 class Dialogs;
 class Game;
 }
@@ -21,6 +23,8 @@ class Game;
 namespace pelmora::screens {
 
 class AboutPanel;
+class AnnouncementChannel;
+class Voice;
 class RulesWindow;
 class ScoreSheet;
 class StartupWindow;
@@ -34,14 +38,21 @@ public:
     Screens(const Screens&) = delete;
     Screens& operator=(const Screens&) = delete;
 
-    // The game the windows' buttons drive; set once, before any window opens.
-    void SetGame(Game& game) { game_ = &game; }
+    // The game the windows' buttons drive; set once, before any window opens. Its events are told
+    // to a screen reader, or read aloud, from then on.
+    void SetGame(Game& game);
     // The pause that the table's timTurn measures. A pause cut short by the application quitting
     // becomes a close request, so the match is saved.
     void SetPause(TurnPause* pause);
 
     // Ends the program's event loop; tests replace it.
     std::function<void()> quitProgram;
+
+    // "読み上げ": every event at the table is read aloud through the voice (the desktop's speech
+    // service unless makeVoice, set before, gives another), and no longer given to a screen reader.
+    void SetSpeaking(bool on);
+    bool Speaking() const;
+    std::function<std::unique_ptr<Voice>()> makeVoice;
 
     // The windows that are open now (null when none).
     TableWindow* Table() const;
@@ -82,6 +93,8 @@ private:
     Dialogs& dialogs_;
     DataFolders folders_;
     Game* game_ = nullptr;
+    std::unique_ptr<AnnouncementChannel> channel_;
+    std::unique_ptr<Announcer> announcer_;
     TurnPause* pause_ = nullptr;
     QPointer<TableWindow> table_;
     QPointer<ScoreSheet> sheet_;

@@ -120,6 +120,17 @@ StartupWindow::StartupWindow(Game& game, Dialogs& dialogs, DataFolders folders)
     CmdOk[0] = MakeButton(FraisitOk, Indexed("CmdOk", 0), QStringLiteral("Ok!"), TwipsRect(210, 675, 780, 270));
     CmdOk[1] = MakeButton(FraisitOk, Indexed("CmdOk", 1), QStringLiteral("No!"), TwipsRect(1245, 675, 840, 270));
 
+    // For a screen reader: the lists and the name box by what they hold, and each caption tied to
+    // the control it describes.
+    FilPlayer->setAccessibleName(FromUtf8(LoadText(kTextPlayerList)));
+    FilEnemy->setAccessibleName(FromUtf8(LoadText(kTextOpponentList)));
+    txtYourName->setAccessibleName(FromUtf8(LoadText(kTextNameBox)));
+    Label4->setBuddy(txtYourName);
+    for (std::size_t i = 0; i < 2; ++i) {
+        Label1[i]->setBuddy(cmdLN[i]);
+        cmdLN[i]->setAccessibleDescription(Label1[i]->text());
+    }
+
     fraWhatname->hide();
     FraPlayer->hide();
     FraEnemy->hide();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -16,9 +17,11 @@
 #include <QTimer>
 
 #include "engine/game.h"
+#include "engine/rules.h"
 #include "engine/texts.h"
 #include "screens/controls.h"
 #include "screens/screen_dialogs.h"
+#include "screens/speech.h"
 #include "widgets/face_picture.h"
 
 namespace pelmora::screens {
@@ -32,8 +35,12 @@ constexpr std::int32_t kBlue = 0x00FF0000;
 // The suit buttons' colours, by suit: spade black, club green, heart red, diamond yellow.
 constexpr std::array<std::int32_t, 4> kSuitButtonColors{0x00000000, 0x0000FF00, 0x000000FF, 0x0000FFFF};
 
-// The turn interval each speed item sets: 速い, ふつう, 遅い.
-constexpr std::array<int, 3> kSpeedIntervals{800, 1200, 1600};
+// The turn interval each speed item sets: 速い, ふつう, 遅い, とても遅い (time for a player who
+// listens to the table to call Dobon).
+constexpr std::array<int, 4> kSpeedIntervals{800, 1200, 1600, 4000};
+
+QString Text(int id) { return FromUtf8(LoadText(id)); }
+QString Text(int id, std::initializer_list<std::string_view> arguments) { return FromUtf8(LoadText(id, arguments)); }
 
 // Where slot s of a seat lies, in twips: the button and its band.
 struct SlotPlace {
@@ -117,6 +124,10 @@ void TableWindow::BuildLabels() {
     Label8 = MakeLabel(client, QStringLiteral("Label8"), QStringLiteral("残りカード"), TwipsRect(3945, 5235, 870, 270));
     lblNokori = MakeLabel(client, QStringLiteral("lblNokori"), QStringLiteral("Label7"), TwipsRect(5010, 5220, 585, 240), true);
 
+    // The captions tell a screen reader what the values beside them are.
+    Label6->setBuddy(lblGokei);
+    Label8->setBuddy(lblNokori);
+
     Line[0] = MakeLine(client, QStringLiteral("Line1"), 75, 900, 1200, 900);
     Line[1] = MakeLine(client, QStringLiteral("Line2"), 1200, 900, 1200, 1185);
     Line[2] = MakeLine(client, QStringLiteral("Line3"), 1830, 285, 3870, 285);
@@ -176,6 +187,8 @@ void TableWindow::BuildTable() {
         SetBackColor(mark, kRed);
         mark->hide();
         pctTeban[u] = mark;
+        face->setAccessibleName(Text(kTextFace, {LoadText(kTextSaySeatLeft + i)}));
+        mark->setAccessibleName(Text(kTextTurnMarker, {LoadText(kTextSaySeatLeft + i)}));
     }
 
     // The table frame: the previous card behind, the current card's band and face in front.
@@ -189,13 +202,15 @@ void TableWindow::BuildTable() {
     cmdBab = new QPushButton(previousBand);
     cmdBab->setObjectName(QStringLiteral("cmdBab"));
     cmdBab->setFocusPolicy(Qt::NoFocus);
+    cmdBab->setAccessibleName(Text(kTextNoPreviousCard));
     previousBand->Place(cmdBab, 240, 300, 375, 285);
     pctBa = new PictureBox(Frame1);
     pctBa->setObjectName(QStringLiteral("pctBa"));
     pctBa->setGeometry(TwipsRect(150, 660, 660, 600));
     cmdBa = new QPushButton(Frame1);
     cmdBa->setObjectName(QStringLiteral("cmdBa"));
-    cmdBa->setFocusPolicy(Qt::NoFocus);
+    // Reached with Tab only: it is where the focus waits while the opponents move.
+    cmdBa->setFocusPolicy(Qt::TabFocus);
     cmdBa->setGeometry(TwipsRect(330, 1035, 450, 225));
     SetBackColor(pctBaB, kButtonFaceColor);
     SetFaceColor(cmdBab, kButtonFaceColor);
@@ -215,6 +230,7 @@ void TableWindow::BuildTable() {
     cmdDobon = new QPushButton(QStringLiteral("ドボン"), Picture8);
     cmdDobon->setObjectName(QStringLiteral("cmdDobon"));
     Picture8->Place(cmdDobon, -15, -15, 660, 270);
+    cmdcard->setAccessibleDescription(Text(kTextDrawButton));
     connect(cmdcard, &QPushButton::clicked, this, [this] { game_.PlayerDraw(); });
     connect(cmdDobon, &QPushButton::clicked, this, [this] { game_.PlayerDobon(); });
     cmdcard->setAutoDefault(true);
@@ -229,10 +245,27 @@ void TableWindow::BuildTable() {
     auto* dobonKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_D), this);
     dobonKey->setAutoRepeat(false);
     connect(dobonKey, &QShortcut::activated, this, [this] { Press(cmdDobon); });
+    // The keys that ask about the table, for a player who listens to it: T the card on the table,
+    // G the hand total, N the cards each seat holds, B whose turn it is, R the last line again.
+    static constexpr std::array<std::pair<Qt::Key, TableQuestion>, 5> kAskKeys{{
+        {Qt::Key_T, TableQuestion::kTableCard},
+        {Qt::Key_G, TableQuestion::kHand},
+        {Qt::Key_N, TableQuestion::kCounts},
+        {Qt::Key_B, TableQuestion::kTurn},
+        {Qt::Key_R, TableQuestion::kRepeat},
+    }};
+    for (const auto& [key, question] : kAskKeys) {
+        auto* ask = new QShortcut(QKeySequence(key), this);
+        ask->setAutoRepeat(false);
+        connect(ask, &QShortcut::activated, this, [this, question = question] {
+            if (onAsk) onAsk(question);
+        });
+    }
 
     // The suit choice after a J, in front of the speech line it covers.
     fraColor = new FrameBox(QStringLiteral("J-色の選択"), client);  // covers the speech label
     fraColor->setObjectName(QStringLiteral("fraColor"));
+    fraColor->setAccessibleDescription(Text(kTextSuitChoiceHelp));
     fraColor->setGeometry(TwipsRect(2820, 2715, 1440, 765));
     for (int i = 0; i < 4; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -243,10 +276,14 @@ void TableWindow::BuildTable() {
         button->setAutoDefault(true);
         button->installEventFilter(this);
         SetFaceColor(button, kSuitButtonColors[u]);
+        button->setAccessibleName(Text(kTextSuitButton, {SuitWord(i), LoadText(kTextSuitColorSpade + i)}));
         connect(button, &QPushButton::clicked, this, [this, i] { game_.PlayerChooseSuit(i); });
         cmdColor[u] = button;
     }
     fraColor->hide();
+
+    notification = new NotificationLabel(client);
+    notification->setObjectName(QStringLiteral("notification"));
 }
 
 void TableWindow::BuildMenus() {
@@ -255,6 +292,12 @@ void TableWindow::BuildMenus() {
     menQuit = menGame->addAction(QStringLiteral("終わる"));
     menQuit->setObjectName(QStringLiteral("menQuit"));
     connect(menQuit, &QAction::triggered, this, [this] { Quit(); });
+    menSpeak = menGame->addAction(Text(kTextSpeakMenu));
+    menSpeak->setObjectName(QStringLiteral("menSpeak"));
+    menSpeak->setCheckable(true);
+    connect(menSpeak, &QAction::triggered, this, [this](bool on) {
+        if (onSpeak) onSpeak(on);
+    });
 
     menSpeed = menuBar()->addMenu(QStringLiteral("速度"));
     menSpeed->setObjectName(QStringLiteral("menSpeed"));
@@ -268,6 +311,10 @@ void TableWindow::BuildMenus() {
         connect(item, &QAction::triggered, this, [this, i] { SetSpeed(i); });
         hayai[u] = item;
     }
+    slowest = menSpeed->addAction(Text(kTextSpeedSlowest));
+    slowest->setObjectName(QStringLiteral("slowest"));
+    slowest->setCheckable(true);
+    connect(slowest, &QAction::triggered, this, [this] { SetSpeed(3); });
     // A fresh window shows "ふつう" checked while its pauses last the timer's design interval.
     hayai[1]->setChecked(true);
 
@@ -284,11 +331,14 @@ void TableWindow::Quit() {
 
 void TableWindow::SetSpeed(int item) {
     for (int i = 0; i < 3; ++i) hayai[static_cast<std::size_t>(i)]->setChecked(i == item);
+    slowest->setChecked(item == 3);
     const int interval = kSpeedIntervals[static_cast<std::size_t>(item)];
     // A pause that is running starts over with the new interval.
     timTurn->setInterval(interval);
     game_.SetTurnInterval(interval);
 }
+
+void TableWindow::SetSpeakChecked(bool on) { menSpeak->setChecked(on); }
 
 void TableWindow::CloseByProgram() {
     closingByProgram_ = true;
@@ -367,6 +417,35 @@ bool TableWindow::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+void TableWindow::ParkFocus() {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this) return;
+    const bool onCard = std::find(Command4.begin(), Command4.end(), focus) != Command4.end();
+    const bool onSuit = std::find(cmdColor.begin(), cmdColor.end(), focus) != cmdColor.end();
+    if (onCard || onSuit || focus == cmdcard || focus == cmdDobon) cmdBa->setFocus(Qt::OtherFocusReason);
+}
+
+void TableWindow::NameHand() {
+    const int n = ShownSlots(hand_.Size());
+    const int pending = game_.Match().PendingDraw;
+    for (int k = 1; k <= n; ++k) {
+        const Card& c = hand_.Cards(k);
+        QPushButton* button = Command4[static_cast<std::size_t>(k - 1)];
+        button->setAccessibleName(
+            Text(kTextHandCard, {CardName(c), std::to_string(k), std::to_string(hand_.Size())}));
+        // A pending draw is answered with a 2 only.
+        const bool playable = haveTop_ && (pending > 0 ? c.Rank == 2 : Fits(c, top_));
+        button->setAccessibleDescription(Text(playable ? kTextPlayable : kTextNotPlayable));
+    }
+}
+
+void TableWindow::NameOpponent(int seat) {
+    const auto u = static_cast<std::size_t>(seat);
+    const std::string who = names_[u].empty() ? LoadText(kTextSaySeatLeft + seat) : names_[u];
+    std::array<QLabel*, 3> labels{lblE1name, lblE2name, lblE3name};
+    labels[u]->setAccessibleName(Text(kTextOpponentHand, {who, std::to_string(counts_[u])}));
+}
+
 void TableWindow::FocusFirstCard() {
     for (QPushButton* card : Command4) {
         if (!card->isHidden() && card->isEnabled()) {
@@ -398,6 +477,10 @@ const SlotBands& TableWindow::Bands(int seat) const {
 
 void TableWindow::ShowPlayerHand(const CardStack& hand) {
     const int n = ShownSlots(hand.Size());
+    if (QWidget* focus = QApplication::focusWidget()) {
+        const auto at = std::find(Command4.begin(), Command4.end(), focus);
+        if (at != Command4.end() && at - Command4.begin() >= n) ParkFocus();
+    }
     for (int s = n; s < kSlots; ++s) {
         Command4[static_cast<std::size_t>(s)]->hide();
         Picture4[static_cast<std::size_t>(s)]->hide();
@@ -411,6 +494,8 @@ void TableWindow::ShowPlayerHand(const CardStack& hand) {
         Picture4[s]->show();
         Command4[s]->show();
     }
+    hand_ = hand;
+    NameHand();
 }
 
 void TableWindow::ShowEnemyHand(int seat, const CardStack& hand) { DrawEnemyHand(seat, hand, false); }
@@ -431,24 +516,32 @@ void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
         }
         // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
+        buttons[u]->setAccessibleName(faceUp ? FromUtf8(CardName(c)) : QString());
         SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
         buttons[u]->setText(faceUp ? FromUtf8(c.RankMark.View()) : QStringLiteral("?"));
         SetBackColor(bands[u], faceUp ? c.SuitColor : kWhite);
         bands[u]->show();
         buttons[u]->show();
     }
+    counts_[static_cast<std::size_t>(seat)] = hand.Size();
+    NameOpponent(seat);
 }
 
 void TableWindow::ShowTopCard(const Card& top) {
     SetFaceColor(cmdBa, top.FaceColor);
     cmdBa->setText(FromUtf8(top.SuitMark + top.RankMark));
     SetBackColor(pctBa, top.SuitColor);
+    top_ = top;
+    haveTop_ = true;
+    cmdBa->setAccessibleName(Text(kTextTableCard, {CardName(top)}));
+    NameHand();
 }
 
 void TableWindow::KeepPreviousTop() {
     SetBackColor(pctBaB, ColorValue(pctBa));
     SetFaceColor(cmdBab, ColorValue(cmdBa));
     cmdBab->setText(cmdBa->text());
+    if (haveTop_) cmdBab->setAccessibleName(Text(kTextPreviousCard, {CardName(top_)}));
 }
 
 void TableWindow::ShowTurnMark(int seat, bool drawPending) {
@@ -466,6 +559,7 @@ void TableWindow::HideTurnMark(int seat) {
 void TableWindow::SetSysMsg(std::string_view text) { lblSysmsg->setText(FromUtf8(text)); }
 
 void TableWindow::EnablePlayer(bool enable, int handCount) {
+    if (!enable) ParkFocus();
     cmdcard->setEnabled(enable);
     const int n = ShownSlots(handCount);
     for (int s = 0; s < n; ++s) Command4[static_cast<std::size_t>(s)]->setEnabled(enable);
@@ -475,6 +569,7 @@ void TableWindow::EnablePlayer(bool enable, int handCount) {
 
 void TableWindow::EnableTwos(const std::vector<int>& handSlots) {
     bool any = false;
+    NameHand();  // only the 2s may be played now
     for (const int k : handSlots) {
         if (k < 1 || k > kHandLimit) continue;
         Command4[static_cast<std::size_t>(k - 1)]->setEnabled(true);
@@ -492,19 +587,38 @@ void TableWindow::ShowFace(int box, const EnemyData& opponent) {
 }
 
 void TableWindow::SetSerifu(std::string_view text) { lblSerifu->setText(FromUtf8(text)); }
-void TableWindow::SetHandTotal(std::string_view text) { lblGokei->setText(FromUtf8(text)); }
-void TableWindow::SetDeckCount(std::string_view text) { lblNokori->setText(FromUtf8(text)); }
+void TableWindow::SetHandTotal(std::string_view text) {
+    lblGokei->setText(FromUtf8(text));
+    lblGokei->setAccessibleName(Text(kTextHandTotalName, {text}));
+}
+
+void TableWindow::SetDeckCount(std::string_view text) {
+    lblNokori->setText(FromUtf8(text));
+    lblNokori->setAccessibleName(Text(kTextDeckCountName, {text}));
+}
 
 void TableWindow::SetNames(const std::array<std::string, 3>& opponents, const std::string& player) {
     lblE1name->setText(FromUtf8(opponents[0]));
     lblE2name->setText(FromUtf8(opponents[1]));
     lblE3name->setText(FromUtf8(opponents[2]));
     lblPlayerName->setText(FromUtf8(player));
+    names_ = opponents;
+    for (int seat = 0; seat < 3; ++seat) {
+        const auto u = static_cast<std::size_t>(seat);
+        const std::string who = names_[u].empty() ? LoadText(kTextSaySeatLeft + seat) : names_[u];
+        PctFace[u]->setAccessibleName(Text(kTextFace, {who}));
+        pctTeban[u]->setAccessibleName(Text(kTextTurnMarker, {who}));
+        NameOpponent(seat);
+    }
 }
 
-void TableWindow::EnableDobon(bool on) { cmdDobon->setEnabled(on); }
+void TableWindow::EnableDobon(bool on) {
+    if (!on && QApplication::focusWidget() == cmdDobon) ParkFocus();
+    cmdDobon->setEnabled(on);
+}
 
 void TableWindow::ShowSuitChoice(bool shown) {
+    if (!shown) ParkFocus();
     fraColor->setVisible(shown);
     if (shown) cmdColor[0]->setFocus(Qt::OtherFocusReason);
 }
@@ -513,6 +627,7 @@ void TableWindow::ClearPreviousCard() {
     SetBackColor(pctBaB, kButtonFaceColor);
     SetFaceColor(cmdBab, kButtonFaceColor);
     cmdBab->setText(QString());
+    cmdBab->setAccessibleName(Text(kTextNoPreviousCard));
 }
 
 }  // namespace pelmora::screens

@@ -16,6 +16,7 @@
 
 #include <QMainWindow>
 
+#include "engine/announcer.h"
 #include "engine/table_view.h"
 #include "records/records.h"
 #include "storage/files.h"
@@ -34,6 +35,7 @@ class Game;
 
 namespace pelmora::screens {
 
+class NotificationLabel;
 class PictureBox;
 
 inline constexpr int kSlots = 20;
@@ -75,6 +77,9 @@ struct TableControls {
     QAction* menQuit = nullptr;
     QMenu* menSpeed = nullptr;
     std::array<QAction*, 3> hayai{};
+    QAction* slowest = nullptr;    // "とても遅い", after the three speeds
+    QAction* menSpeak = nullptr;   // "読み上げ", last in the game menu
+    NotificationLabel* notification = nullptr;  // what a screen reader is told, never seen
     QAction* mnuAbout = nullptr;
     QTimer* timTurn = nullptr;
 };
@@ -110,6 +115,12 @@ public:
     // The timer that measures the pause after an opponent's turn.
     QTimer* TurnTimer() const { return timTurn; }
 
+    // The keys that ask about the table (T, G, N, B, R) go to onAsk; "読み上げ" to onSpeak.
+    std::function<void(TableQuestion)> onAsk;
+    std::function<void(bool)> onSpeak;
+    void SetSpeakChecked(bool on);
+    NotificationLabel* Notification() const { return notification; }
+
     // The controls, for tests.
     const TableControls& Controls() const { return *this; }
     // The card buttons and bands of seat 0..3.
@@ -131,6 +142,12 @@ private:
 
     // An opponent's hand in its slots, face down or face up; slots beyond the hand are hidden.
     void DrawEnemyHand(int seat, const CardStack& hand, bool faceUp);
+    // The hand's cards named for a screen reader: the card, its place, and whether it may be played.
+    void NameHand();
+    void NameOpponent(int seat);
+    // Before the hand's cards or the suit buttons are disabled or hidden, the focus moves to the
+    // card on the table, so that it neither rests on a dead control nor hops from card to card.
+    void ParkFocus();
 
     void BuildSlots();
     void BuildTable();
@@ -144,6 +161,11 @@ private:
     DataFolders folders_;
     std::function<void()> showAbout_;
     bool closingByProgram_ = false;
+    CardStack hand_;                       // the human's hand as last shown
+    Card top_{};                           // the card on the table as last shown
+    bool haveTop_ = false;
+    std::array<std::string, 3> names_{};   // the opponents' names
+    std::array<int, 3> counts_{};          // the cards each opponent holds
 };
 
 }  // namespace pelmora::screens

@@ -19,6 +19,10 @@ void TurnPause::Wait(int milliseconds) {
     bool timedOut = false;
     const auto connection = QObject::connect(timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
+        if (holdWhile && holdWhile()) {
+            held_ = true;
+            return;
+        }
         loop.quit();
     });
     const auto gone = QObject::connect(timer, &QObject::destroyed, &loop, [&] {
@@ -27,9 +31,11 @@ void TurnPause::Wait(int milliseconds) {
     });
     loop_ = &loop;
     cancelled_ = false;
+    held_ = false;
     timer->start();
     loop.exec();
     loop_ = nullptr;
+    held_ = false;
     QObject::disconnect(connection);
     QObject::disconnect(gone);
     if (timer_ || timer == &own_) timer->stop();
@@ -38,6 +44,11 @@ void TurnPause::Wait(int milliseconds) {
     // the pause had passed.
     const bool quitting = (!timedOut && !cancelled_) || QCoreApplication::closingDown();
     if (quitting && onQuitting) onQuitting();
+}
+
+void TurnPause::Release() {
+    if (!loop_ || !held_ || (holdWhile && holdWhile())) return;
+    loop_->quit();
 }
 
 void TurnPause::Cancel() {

@@ -32,11 +32,17 @@ public:
 
     bool Waiting() const { return loop_ != nullptr; }
 
+    // While this says so, a pause whose interval has run out goes on (speech is still telling the
+    // player that Dobon may be called); Release ends it once the condition has cleared.
+    std::function<bool()> holdWhile;
+    void Release();
+
 private:
     QPointer<QTimer> timer_;
     QTimer own_;
     QEventLoop* loop_ = nullptr;
     bool cancelled_ = false;
+    bool held_ = false;  // the interval has run out and the pause is held
 };
 
 }  // namespace pelmora::screens

@@ -495,6 +495,37 @@ TEST_F(HistoryStoreTest, ABusyFileKeepsTheRowsForTheNextWrite) {
     EXPECT_TRUE(rows->matches[0].finished);
 }
 
+// A batch waits in memory and goes into the file at its end, all of it; one that reaches the rows
+// kept in memory at most is written then rather than losing its oldest rows.
+TEST_F(HistoryStoreTest, ABatchGoesInAtItsEnd) {
+    HistoryStore::Options options;
+    options.maxPending = 4;
+    HistoryStore store(File(), options);
+    RawDb other(File());
+    const auto roundsInFile = [&] { return other.One("SELECT count(*) FROM rounds"); };
+
+    store.BeginBatch();
+    const std::string key = store.BeginMatch("taro", kSeats, kHistoryT0);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(store.AppendRound(key, WentOut(0, k)), HistoryWrite::Pending);
+    EXPECT_EQ(roundsInFile(), "0");
+    EXPECT_EQ(store.EndMatch(key, {{}, {1, 2, 3, 4}, kHistoryT0 + 10}), HistoryWrite::Written);
+    EXPECT_EQ(roundsInFile(), "3");
+    EXPECT_EQ(store.AppendRound(store.BeginMatch("taro", kSeats, kHistoryT0 + 20), WentOut(0, 4)),
+              HistoryWrite::Pending);
+    EXPECT_EQ(store.EndBatch(), HistoryWrite::Written);
+    EXPECT_TRUE(store.TakeNotices().empty());
+
+    const auto rows = store.Rows("taro");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rounds.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(rows->rounds[k].points[3], k + 1);
+    ASSERT_EQ(rows->matches.size(), 2u);
+    EXPECT_TRUE(rows->matches[0].finished);
+    // After the batch every write goes in at once again.
+    EXPECT_EQ(store.AppendRound(store.BeginMatch("taro", kSeats, kHistoryT0 + 30), WentOut(0, 5)),
+              HistoryWrite::Written);
+}
+
 TEST_F(HistoryStoreTest, AFileLockedAtTheStartIsOpenedLater) {
     { HistoryStore create(File()); }
     auto other = std::make_unique<RawDb>(File());

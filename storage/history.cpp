@@ -371,20 +371,25 @@ struct HistoryStore::Impl {
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, options.busyTimeoutMs);
 
+        // The version and the tables are read in one transaction: another copy of the program may
+        // be making the file at this moment, and its tables and version come in one commit.
         std::int64_t version = 0;
-        if ((rc = QueryInt(raw, "PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
+        std::int64_t objects = 0;
+        if ((rc = Exec(raw, "BEGIN")) != SQLITE_OK) return fail(rc);
+        if ((rc = QueryInt(raw, "PRAGMA user_version", &version)) != SQLITE_OK ||
+            (rc = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) {
+            Exec(raw, "ROLLBACK");
+            return fail(rc);
+        }
+        Exec(raw, "COMMIT");
         if (version > kHistorySchemaVersion) return Opening::Newer;
         if (version < 0) {
             damage = "schema version " + std::to_string(version);
             return Opening::Damaged;
         }
-        if (version == 0) {
-            std::int64_t objects = 0;
-            if ((rc = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) return fail(rc);
-            if (objects > 0) {
-                damage = "tables of another program";
-                return Opening::Damaged;
-            }
+        if (version == 0 && objects > 0) {
+            damage = "tables of another program";
+            return Opening::Damaged;
         }
         std::string check;
         if ((rc = QueryText(raw, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);

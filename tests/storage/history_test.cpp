@@ -4,10 +4,12 @@
 // CSV export.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "storage/history.h"
 #include "storage/history_support.h"
@@ -441,6 +443,31 @@ TEST_F(HistoryStoreTest, AnEmptyFileIsANewDatabase) {
     EXPECT_EQ(store.State(), HistoryState::Open);
     testing::Record(store, {"taro", kSeats, {WentOut(3, 0)}, std::nullopt, {}});
     EXPECT_EQ(store.Rows("taro")->rounds.size(), 1u);
+}
+
+// Two copies of the program that start at the same moment make the same new file: neither takes
+// the other's half-made file for a damaged one. The moment they meet is a matter of chance, so the
+// start is tried many times.
+TEST_F(HistoryStoreTest, TwoProgramsMakingTheFileAtOnceBothUseIt) {
+    for (int trial = 0; trial < 100; ++trial) {
+        const fs::path file = folder.path() / ("h" + std::to_string(trial) + ".sqlite");
+        std::array<std::vector<HistoryNotice>, 2> notices;
+        std::array<HistoryState, 2> states{};
+        std::array<std::thread, 2> programs;
+        for (std::size_t k = 0; k < 2; ++k) {
+            programs[k] = std::thread([&, k] {
+                HistoryStore store(file);
+                notices[k] = store.TakeNotices();
+                states[k] = store.State();
+            });
+        }
+        for (std::thread& t : programs) t.join();
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_TRUE(notices[k].empty()) << "trial " << trial << ": " << notices[k].front().reason;
+            ASSERT_NE(states[k], HistoryState::NewerVersion) << "trial " << trial;
+        }
+    }
+    for (const std::string& name : Names(folder.path())) EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
 }
 
 TEST_F(HistoryStoreTest, AFileOfANewerVersionIsLeftAlone) {

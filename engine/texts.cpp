@@ -107,7 +107,7 @@ const std::string& LoadText(int number) {
         {kTextHistoryReset, "戦績を消す"},
         {kTextHistoryClose, "閉じる"},
         {kTextHistoryExportTitle, "戦績をCSVに書き出す"},
-        {kTextHistoryExportFilter, "CSVファイル (*.csv) (*.csv)"},
+        {kTextHistoryExportFilter, "CSVファイル (*.csv)"},
         {kTextHistoryExportName, "%1の戦績.csv"},
         {kTextHistoryExported, "戦績を「%1」に書き出しました。"},
         {kTextHistoryExportFailed, "戦績を書き出せませんでした。書き込める場所を選んでください。"},
@@ -166,6 +166,13 @@ const std::string& LoadText(int number) {
          "そのラウンドで試合は終わりです。ちょうど500点ではまだ続きます。"
          "通算がいちばん少ない人が優勝です。試合の途中でウィンドウを閉じると試合は保存され、"
          "あとで「ロードゲーム」から続けられます。\n"
+         "\n"
+         "■ 戦績\n"
+         "遊んだ試合は、ラウンドごとに戦績として記録されます。テーブルではメニューの「ゲームを」→「戦績」で、"
+         "スタート画面の「ロードゲーム」ではプレイヤーの一覧でプレイヤーを選び、右クリックして「戦績」"
+         "（またはCtrl＋R）で開けます。順位の回数と平均、ラウンドの勝ち方、相手ごとの成績、"
+         "平均順位の移り変わりと順位の分布のグラフが見られます。CSVファイルに書き出したり、"
+         "そのプレイヤーの戦績を消したりもできます（プレイヤーファイルの順位は消えません）。\n"
          "\n"
          "■ キーボードで遊ぶ\n"
          "・← →：手札のカードを選びます。\n"

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include "storage/files.h"
 
 namespace pelmora {
+class Chronicle;
 class Dialogs;
 class Game;
 }
@@ -21,7 +24,9 @@ class Game;
 namespace pelmora::screens {
 
 class AboutPanel;
+class HistoryWindow;
 class RulesWindow;
+class SaveFileDialog;
 class ScoreSheet;
 class StartupWindow;
 class TableWindow;
@@ -39,6 +44,11 @@ public:
     // The pause that the table's timTurn measures. A pause cut short by the application quitting
     // becomes a close request, so the match is saved.
     void SetPause(TurnPause* pause);
+    // The game's history, which the 戦績 window reads; none by default (the window then shows no
+    // record).
+    void SetChronicle(Chronicle* chronicle) { chronicle_ = chronicle; }
+    // The save dialog of the 戦績 window's export: Qt's own unless a test sets another.
+    void SetSaveDialog(SaveFileDialog* dialog);
 
     // Ends the program's event loop; tests replace it.
     std::function<void()> quitProgram;
@@ -49,6 +59,7 @@ public:
     StartupWindow* Startup() const;
     AboutPanel* About() const;
     RulesWindow* Rules() const;
+    HistoryWindow* History() const;
     // The table window was closed by the user during the opponents' turns and waits, hidden, for
     // the match to be saved.
     bool TableHiddenForQuit() const { return hiddenForQuit_; }
@@ -57,6 +68,8 @@ public:
     void ShowAbout();
     // Shows "遊び方", the rules of the game, modeless (F1 in any of the game's windows).
     void ShowRules();
+    // Shows "戦績" for the player file `player`, modeless, read afresh.
+    void ShowHistory(const std::string& player);
 
     // --- Windows.
     TableView& OpenTable() override;
@@ -88,6 +101,10 @@ private:
     QPointer<StartupWindow> startup_;
     QPointer<AboutPanel> about_;
     QPointer<RulesWindow> rules_;
+    QPointer<HistoryWindow> history_;
+    Chronicle* chronicle_ = nullptr;
+    std::unique_ptr<SaveFileDialog> ownSaveDialog_;
+    SaveFileDialog* saveDialog_ = nullptr;
     QPointer<QWidget> beforeRules_;  // the window F1 was pressed in
     std::vector<QPointer<QWidget>> retired_;
     bool hiddenForQuit_ = false;

@@ -255,6 +255,11 @@ void TableWindow::BuildMenus() {
     menQuit = menGame->addAction(QStringLiteral("終わる"));
     menQuit->setObjectName(QStringLiteral("menQuit"));
     connect(menQuit, &QAction::triggered, this, [this] { Quit(); });
+    menHistory = menGame->addAction(FromUtf8(LoadText(kTextHistoryMenuItem)));
+    menHistory->setObjectName(QStringLiteral("menHistory"));
+    connect(menHistory, &QAction::triggered, this, [this] {
+        if (showHistory) showHistory();
+    });
 
     menSpeed = menuBar()->addMenu(QStringLiteral("速度"));
     menSpeed->setObjectName(QStringLiteral("menSpeed"));

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libsqlite3-dev
-  qt6-base-dev
+  qt6-base-dev qt6-charts-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool
   fonts-ipafont-gothic qt6-translations-l10n

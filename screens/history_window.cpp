@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -63,6 +65,25 @@ QLabel* AddFigure(QGridLayout* grid, int row, int column, int caption, const cha
     grid->addWidget(label, row, 2 * column);
     grid->addWidget(value, row, 2 * column + 1);
     return value;
+}
+
+// Ticks at whole numbers on an axis of counts from `low` to `high`: 1, 2 or 5 times a power of
+// ten apart, about four to eight of them.
+void WholeTicks(QValueAxis* axis, double low, double high) {
+    double step = 1.0;
+    while ((high - low) / step > 8.0) {
+        if ((high - low) / (step * 2.0) <= 8.0) {
+            step *= 2.0;
+        } else if ((high - low) / (step * 5.0) <= 8.0) {
+            step *= 5.0;
+        } else {
+            step *= 10.0;
+        }
+    }
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0.0);
+    axis->setTickInterval(step);
+    axis->setRange(low, high);
 }
 
 }  // namespace
@@ -318,12 +339,18 @@ void HistoryWindow::Refresh() {
         }
     }
     lstOpponents->expandAll();
+    // Every column in sight: the window grows to the table's width, up to most of the screen.
+    int wanted = lstOpponents->header()->length() + 2 * lstOpponents->frameWidth() +
+                 lstOpponents->verticalScrollBar()->sizeHint().width();
+    if (const QScreen* screen = this->screen()) wanted = std::min(wanted, screen->availableGeometry().width() * 9 / 10);
+    lstOpponents->setMinimumWidth(wanted);
 
     const std::vector<double>& finished = pf.averagePlaceTrend;
     const int window = TrendWindowFor(static_cast<int>(finished.size()));
     const QList<QPointF> points = TrendPoints(finished, window, kTrendPoints);
     trendSeries->replace(points);
-    trendAxisX->setRange(1.0, std::max(2.0, static_cast<double>(finished.size())));
+    trendSeries->setPointsVisible(points.size() <= 50);  // a line of one match is a point alone
+    WholeTicks(trendAxisX, 1.0, std::max(2.0, static_cast<double>(finished.size())));
     const QString trendTitle = Text(kTextHistoryTrendTitle, {Number(window)});
     chtTrend->chart()->setTitle(trendTitle);
     chtTrend->setAccessibleName(trendTitle);
@@ -340,8 +367,7 @@ void HistoryWindow::Refresh() {
         counts << Text(kTextHistoryPlace1 + static_cast<int>(k)) + QStringLiteral(" ") + QString::number(pf.placeCounts[k]);
     }
     if (auto* countAxis = qobject_cast<QValueAxis*>(chtPlaces->chart()->axes(Qt::Vertical).value(0))) {
-        countAxis->setRange(0, std::max(1, most));
-        countAxis->applyNiceNumbers();
+        WholeTicks(countAxis, 0.0, static_cast<double>(std::max(1, most)));
     }
     chtPlaces->setAccessibleDescription(counts.join(QStringLiteral("、")));
 

@@ -2,6 +2,8 @@
 // name and by file, the charts, "記録なし" beside the player file's placings, the export and the
 // reset, and the two ways in (the table's menu, the start-up screen's player list).
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -316,16 +318,28 @@ private slots:
         StartupWindow* s = rig->screens.Startup();
         Click(s->cmdLN[1]);
         QVERIFY(s->FilPlayer->isVisible());
-        QVERIFY(s->FilPlayer->actions().contains(s->actHistory));
-        QCOMPARE(s->FilPlayer->contextMenuPolicy(), Qt::ActionsContextMenu);
 
         // Nothing chosen: asked to choose, as 読み込む asks.
         s->actHistory->trigger();
         QVERIFY(rig->screens.History() == nullptr);
         QVERIFY(rig->dialogs.ShownText(kTextChoosePlayer));
 
+        // The right button on the chosen entry: a menu with the item, which opens that player's.
         ClickEntry(s->FilPlayer, QStringLiteral("Hana"));
-        s->actHistory->trigger();
+        QWidget* viewport = s->FilPlayer->viewport();
+        const QPoint at = s->FilPlayer->visualItemRect(s->FilPlayer->currentItem()).center();
+        bool offered = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            offered = menu != nullptr && menu->actions().contains(s->actHistory);
+            if (menu) {
+                menu->setActiveAction(s->actHistory);
+                QTest::keyClick(menu, Qt::Key_Return);
+            }
+        });
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &rightClick);
+        QVERIFY(offered);
         QVERIFY(rig->screens.History() != nullptr);
         QCOMPARE(rig->screens.History()->Player(), std::string("Hana"));
 

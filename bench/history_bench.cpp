@@ -102,10 +102,10 @@ public:
         return r;
     }
 
-    static MatchResult End(const std::array<int, 4>& totals, HistoryTime time) {
+    static HistoryMatchEnd End(const std::array<int, 4>& totals, HistoryTime time) {
         std::array<int, 4> order{0, 1, 2, 3};
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return totals[a] < totals[b]; });
-        MatchResult m;
+        HistoryMatchEnd m;
         m.totals = totals;
         for (int place = 0; place < 4; ++place) m.places[order[place]] = place + 1;
         m.time = time;

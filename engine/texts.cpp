@@ -125,6 +125,69 @@ const std::string& LoadText(int number) {
         {kTextTellCounts, "%1。山札は%2枚です。"},
         {kTextTellTurn, "%1の番です。"},
         {kTextTellNothingYet, "まだ読み上げたことはありません。"},
+        {kTextHistoryMovedAside,
+         "戦績の記録ファイルが壊れていたので、「%1」という名前で残して、新しい記録を始めました。"
+         "ゲームはこのまま続けられます。"},
+        {kTextHistoryNewer,
+         "戦績の記録ファイルは新しいバージョンのPelmoraで作られています。このPelmoraでは戦績を記録しません。"},
+        {kTextHistoryRowsDropped,
+         "戦績の記録ファイルに長いあいだ書き込めなかったため、古いほうから%1件の記録をあきらめました。"},
+
+        {kTextHistoryMenuItem, "戦績"},
+        {kTextHistoryTitle, "%1の戦績"},
+        {kTextHistoryFilePlacings, "プレイヤーファイルの順位"},
+        {kTextHistoryPlacingsValue, "1位 %1回　2位 %2回　3位 %3回　4位 %4回"},
+        {kTextHistorySince, "ここから下は、戦績の記録を始めてから遊んだ試合の数字です。"},
+        {kTextHistoryNoRecord, "記録なし"},
+        {kTextHistoryNoRecordHelp, "このプレイヤーの試合はまだ記録されていません。次の試合から記録されます。"},
+        {kTextHistoryUnreadable, "いまは戦績の記録を読めません。しばらくしてから開きなおしてください。"},
+        {kTextHistoryMatches, "試合数"},
+        {kTextHistoryMatchesValue, "%1試合（最後まで遊んだ試合 %2）"},
+        {kTextHistoryPlace1, "1位"},
+        {kTextHistoryPlace2, "2位"},
+        {kTextHistoryPlace3, "3位"},
+        {kTextHistoryPlace4, "4位"},
+        {kTextHistoryPlaceValue, "%1回（%2％）"},
+        {kTextHistoryAveragePlace, "平均順位"},
+        {kTextHistoryPlaceNumber, "%1位"},
+        {kTextHistoryBestTotal, "いちばん良かった通算"},
+        {kTextHistoryWorstTotal, "いちばん悪かった通算"},
+        {kTextHistoryPoints, "%1点"},
+        {kTextHistoryFirstRun, "1位の最長連続"},
+        {kTextHistoryMatchCount, "%1試合"},
+        {kTextHistoryRounds, "ラウンド数"},
+        {kTextHistoryRoundsOut, "上がったラウンド"},
+        {kTextHistoryRoundsDobon, "ドボンで上がったラウンド"},
+        {kTextHistoryRoundsDobonLost, "ドボンされたラウンド"},
+        {kTextHistoryRoundPoints, "1ラウンドの平均点"},
+        {kTextHistoryNone, "―"},
+        {kTextHistoryOpponents, "相手ごとの成績"},
+        {kTextHistoryColOpponent, "相手"},
+        {kTextHistoryColMatches, "対戦数"},
+        {kTextHistoryColTheirPlace, "相手の平均順位"},
+        {kTextHistoryColMyPlace, "あなたの平均順位"},
+        {kTextHistoryColDobonsOnMe, "相手からのドボン"},
+        {kTextHistoryColDobonsByMe, "相手へのドボン"},
+        {kTextHistoryColMyFirsts, "あなたの1位"},
+        {kTextHistoryFileRow, "ファイル：%1"},
+        {kTextHistoryTrendTitle, "平均順位の移り変わり（直近%1試合の平均）"},
+        {kTextHistoryTrendAxis, "試合"},
+        {kTextHistoryDistributionTitle, "順位の分布"},
+        {kTextHistoryCountAxis, "回数"},
+        {kTextHistoryExport, "CSVに書き出す"},
+        {kTextHistoryReset, "戦績を消す"},
+        {kTextHistoryClose, "閉じる"},
+        {kTextHistoryExportTitle, "戦績をCSVに書き出す"},
+        {kTextHistoryExportFilter, "CSVファイル (*.csv)"},
+        {kTextHistoryExportName, "%1の戦績.csv"},
+        {kTextHistoryExported, "戦績を「%1」に書き出しました。"},
+        {kTextHistoryExportFailed, "戦績を書き出せませんでした。書き込める場所を選んでください。"},
+        {kTextHistoryResetQuestion,
+         "%1の戦績をすべて消します。よろしいですか？\r\nプレイヤーファイルの順位はそのまま残ります。"},
+        {kTextHistoryResetLater,
+         "戦績の記録ファイルはいまほかで使われています。戦績は次に書き込めるときに消します。"},
+        {kTextHistoryResetFailed, "戦績を消せませんでした。"},
+        {kTextHistoryTrendDescription, "最初の平均順位 %1位、いまの平均順位 %2位"},
 
         {kTextRules,
          "■ 遊び方\n"
@@ -174,6 +237,13 @@ const std::string& LoadText(int number) {
          "そのラウンドで試合は終わりです。ちょうど500点ではまだ続きます。"
          "通算がいちばん少ない人が優勝です。試合の途中でウィンドウを閉じると試合は保存され、"
          "あとで「ロードゲーム」から続けられます。\n"
+         "\n"
+         "■ 戦績\n"
+         "遊んだ試合は、ラウンドごとに戦績として記録されます。テーブルではメニューの「ゲームを」→「戦績」で、"
+         "スタート画面の「ロードゲーム」ではプレイヤーの一覧でプレイヤーを選び、右クリックして「戦績」"
+         "（またはCtrl＋R）で開けます。順位の回数と平均、ラウンドの勝ち方、相手ごとの成績、"
+         "平均順位の移り変わりと順位の分布のグラフが見られます。CSVファイルに書き出したり、"
+         "そのプレイヤーの戦績を消したりもできます（プレイヤーファイルの順位は消えません）。\n"
          "\n"
          "■ キーボードで遊ぶ\n"
          "・← →：手札のカードを選びます。\n"

@@ -137,6 +137,65 @@ enum TextId : int {
     kTextTellCounts = 1544,        // %1 the list, %2 the cards left in the deck
     kTextTellTurn = 1545,          // %1 the seat to move
     kTextTellNothingYet = 1546,    // the last message again, when there is none
+    // The match history: what the user is told of its file.
+    kTextHistoryMovedAside = 2001,   // %1 the name the damaged file was renamed to
+    kTextHistoryNewer = 2002,        // the file belongs to a newer version: nothing is recorded
+    kTextHistoryRowsDropped = 2003,  // %1 the number of rows given up after waiting too long
+
+    // The 戦績 window and the menu items that open it.
+    kTextHistoryMenuItem = 2101,      // the item of the table's menu and of the player list's menu
+    kTextHistoryTitle = 2102,         // %1 the player
+    kTextHistoryFilePlacings = 2103,  // label: the placings the player file keeps
+    kTextHistoryPlacingsValue = 2104, // %1-%4 the counts of first to fourth places
+    kTextHistorySince = 2105,         // what the figures below count
+    kTextHistoryNoRecord = 2106,      // the player has no record
+    kTextHistoryNoRecordHelp = 2107,  // why, under it
+    kTextHistoryUnreadable = 2108,    // the history cannot be read now
+    kTextHistoryMatches = 2109,       // label
+    kTextHistoryMatchesValue = 2110,  // %1 matches, %2 of them finished
+    kTextHistoryPlace1 = 2111,        // labels of the places, first to fourth (also the chart's)
+    kTextHistoryPlace2 = 2112,
+    kTextHistoryPlace3 = 2113,
+    kTextHistoryPlace4 = 2114,
+    kTextHistoryPlaceValue = 2115,    // %1 the count, %2 the rate in per cent
+    kTextHistoryAveragePlace = 2116,  // label
+    kTextHistoryPlaceNumber = 2117,   // %1 an average place
+    kTextHistoryBestTotal = 2118,     // label: the lowest final total
+    kTextHistoryWorstTotal = 2119,    // label: the highest final total
+    kTextHistoryPoints = 2120,        // %1 points
+    kTextHistoryFirstRun = 2121,      // label: the longest run of first places
+    kTextHistoryMatchCount = 2122,    // %1 matches
+    kTextHistoryRounds = 2123,        // label: rounds played
+    kTextHistoryRoundsOut = 2124,     // label: rounds won by going out
+    kTextHistoryRoundsDobon = 2125,   // label: rounds won by calling Dobon
+    kTextHistoryRoundsDobonLost = 2126,  // label: rounds lost to a Dobon
+    kTextHistoryRoundPoints = 2127,   // label: average points per round
+    kTextHistoryNone = 2128,          // a figure that has nothing to be computed from
+    kTextHistoryOpponents = 2129,     // the heading of the opponents' table
+    kTextHistoryColOpponent = 2130,   // the opponents' table's columns
+    kTextHistoryColMatches = 2131,
+    kTextHistoryColTheirPlace = 2132,
+    kTextHistoryColMyPlace = 2133,
+    kTextHistoryColDobonsOnMe = 2134,
+    kTextHistoryColDobonsByMe = 2135,
+    kTextHistoryColMyFirsts = 2136,
+    kTextHistoryFileRow = 2137,       // %1 an opponent's file name
+    kTextHistoryTrendTitle = 2138,    // %1 the matches each point averages
+    kTextHistoryTrendAxis = 2139,     // the trend's axis of matches
+    kTextHistoryDistributionTitle = 2140,
+    kTextHistoryCountAxis = 2141,
+    kTextHistoryExport = 2142,        // button
+    kTextHistoryReset = 2143,         // button
+    kTextHistoryClose = 2144,         // button
+    kTextHistoryExportTitle = 2145,   // the save dialog's title
+    kTextHistoryExportFilter = 2146,  // the save dialog's filter
+    kTextHistoryExportName = 2147,    // %1 the player: the name proposed
+    kTextHistoryExported = 2148,      // %1 the file written
+    kTextHistoryExportFailed = 2149,
+    kTextHistoryResetQuestion = 2150,  // %1 the player
+    kTextHistoryResetLater = 2151,     // the file is busy: the reset is made at the next write
+    kTextHistoryResetFailed = 2152,
+    kTextHistoryTrendDescription = 2153,  // %1 the first average, %2 the last, for a screen reader
 
     // The rules of the game as the user reads them in the "遊び方" window: how the table plays,
     // how a round is scored, when the match ends, and the keys. One paragraph or list line per line

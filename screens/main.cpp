@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include "chronicle/chronicle.h"
 #include "engine/game.h"
 #include "engine/texts.h"
 #include "records/random.h"
@@ -36,13 +37,19 @@ int main(int argc, char* argv[]) {
     if (!home.error.empty()) dialogs.Message(pelmora::LoadText(pelmora::kTextCannotCreate), pelmora::MessageIcon::Error);
     const pelmora::DataFolders folders(home.folder);
 
+    // The match history, beside the four folders: opened and written on a thread of its own. It is
+    // made before the game, so that it outlives its place among the game's observers, and its
+    // destructor writes what is still queued after the last window has gone.
+    pelmora::Chronicle chronicle(pelmora::HistoryStore::FileIn(folders.Root()), pelmora::NowAsOleDate, &dialogs);
     pelmora::screens::TurnPause pause;
     pelmora::screens::Screens screens(dialogs, folders);
     pelmora::Game game(screens, dialogs, random, pause, folders);
+    game.AddObserver(&chronicle);
     screens.SetGame(game);
     screens.SetPause(&pause);
     // "--speak": read every event at the table aloud from the start, as the "読み上げ" menu item does.
     if (QCoreApplication::arguments().contains(QStringLiteral("--speak"))) screens.SetSpeaking(true);
+    screens.SetChronicle(&chronicle);
 
     screens.ShowStartup();
     return QApplication::exec();

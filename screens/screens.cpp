@@ -12,6 +12,7 @@
 #include "engine/game.h"
 #include "screens/about_panel.h"
 #include "screens/controls.h"
+#include "screens/history_window.h"
 #include "screens/rules_window.h"
 #include "screens/score_sheet.h"
 #include "screens/screen_dialogs.h"
@@ -23,7 +24,11 @@
 namespace pelmora::screens {
 
 Screens::Screens(Dialogs& dialogs, DataFolders folders)
-    : quitProgram([] { QCoreApplication::exit(0); }), dialogs_(dialogs), folders_(std::move(folders)) {
+    : quitProgram([] { QCoreApplication::exit(0); }),
+      dialogs_(dialogs),
+      folders_(std::move(folders)),
+      ownSaveDialog_(std::make_unique<QtSaveFileDialog>()),
+      saveDialog_(ownSaveDialog_.get()) {
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     InstallAccessibleRoles();
     channel_ = std::make_unique<AnnouncementChannel>([this]() -> std::unique_ptr<Voice> {
@@ -56,6 +61,7 @@ Screens::~Screens() {
     delete startup_.data();
     delete about_.data();
     delete rules_.data();
+    delete history_.data();
     for (const QPointer<QWidget>& window : retired_) delete window.data();
     if (pause_) pause_->holdWhile = nullptr;
 }
@@ -65,6 +71,23 @@ ScoreSheet* Screens::Sheet() const { return sheet_; }
 StartupWindow* Screens::Startup() const { return startup_; }
 AboutPanel* Screens::About() const { return about_; }
 RulesWindow* Screens::Rules() const { return rules_; }
+HistoryWindow* Screens::History() const { return history_; }
+
+void Screens::SetSaveDialog(SaveFileDialog* dialog) { saveDialog_ = dialog ? dialog : ownSaveDialog_.get(); }
+
+void Screens::ShowHistory(const std::string& player) {
+    if (!history_) {
+        history_ = new HistoryWindow(chronicle_, folders_, dialogs_, *saveDialog_);
+        history_->resize(history_->sizeHint());
+        QRect area = QRect(QPoint(0, 0), history_->size());
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) area.moveCenter(screen->availableGeometry().center());
+        widgets::PlaceOnScreen(history_, area.topLeft());
+    }
+    history_->ShowPlayer(player);
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
+}
 
 void Screens::ShowRules() {
     if (!rules_) {
@@ -91,7 +114,7 @@ bool Screens::eventFilter(QObject* watched, QEvent* event) {
     if (!widget) return QObject::eventFilter(watched, event);
     const QWidget* window = widget->window();
     const bool ours = window == table_.data() || window == sheet_.data() || window == startup_.data() ||
-                      window == about_.data() || window == rules_.data();
+                      window == about_.data() || window == rules_.data() || window == history_.data();
     if (!ours) return QObject::eventFilter(watched, event);
     ShowRules();
     return true;
@@ -128,6 +151,9 @@ void Screens::SetPause(TurnPause* pause) {
 TableView& Screens::OpenTable() {
     if (table_) return *table_;
     table_ = new TableWindow(*game_, dialogs_, folders_, [this] { ShowAbout(); });
+    table_->showHistory = [this] {
+        if (game_) ShowHistory(game_->Match().Player.Name);
+    };
     widgets::PlaceOnScreen(table_, QPoint(Px(1995), Px(1935)));
     tableShown_ = false;
     // The turn speed lives as long as the window: a new window starts at its design interval.
@@ -236,6 +262,7 @@ void Screens::ShowStartup() {
     startup_->onUserClose = [this] {
         if (quitProgram) quitProgram();
     };
+    startup_->onShowHistory = [this](const std::string& player) { ShowHistory(player); };
     const QPoint startupPlace(Px(4875), Px(2790));
     widgets::PlaceOnScreen(startup_, startupPlace);
     startup_->Load();

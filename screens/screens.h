@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QPointer>
@@ -16,6 +17,7 @@
 
 namespace pelmora {
 class Announcer;
+class Chronicle;
 class Dialogs;
 class Game;
 }
@@ -25,7 +27,9 @@ namespace pelmora::screens {
 class AboutPanel;
 class AnnouncementChannel;
 class Voice;
+class HistoryWindow;
 class RulesWindow;
+class SaveFileDialog;
 class ScoreSheet;
 class StartupWindow;
 class TableWindow;
@@ -44,6 +48,11 @@ public:
     // The pause that the table's timTurn measures. A pause cut short by the application quitting
     // becomes a close request, so the match is saved.
     void SetPause(TurnPause* pause);
+    // The game's history, which the 戦績 window reads; none by default (the window then shows no
+    // record).
+    void SetChronicle(Chronicle* chronicle) { chronicle_ = chronicle; }
+    // The save dialog of the 戦績 window's export: Qt's own unless a test sets another.
+    void SetSaveDialog(SaveFileDialog* dialog);
 
     // Ends the program's event loop; tests replace it.
     std::function<void()> quitProgram;
@@ -60,6 +69,7 @@ public:
     StartupWindow* Startup() const;
     AboutPanel* About() const;
     RulesWindow* Rules() const;
+    HistoryWindow* History() const;
     // The table window was closed by the user during the opponents' turns and waits, hidden, for
     // the match to be saved.
     bool TableHiddenForQuit() const { return hiddenForQuit_; }
@@ -68,6 +78,8 @@ public:
     void ShowAbout();
     // Shows "遊び方", the rules of the game, modeless (F1 in any of the game's windows).
     void ShowRules();
+    // Shows "戦績" for the player file `player`, modeless, read afresh.
+    void ShowHistory(const std::string& player);
 
     // --- Windows.
     TableView& OpenTable() override;
@@ -101,6 +113,10 @@ private:
     QPointer<StartupWindow> startup_;
     QPointer<AboutPanel> about_;
     QPointer<RulesWindow> rules_;
+    QPointer<HistoryWindow> history_;
+    Chronicle* chronicle_ = nullptr;
+    std::unique_ptr<SaveFileDialog> ownSaveDialog_;
+    SaveFileDialog* saveDialog_ = nullptr;
     QPointer<QWidget> beforeRules_;  // the window F1 was pressed in
     std::vector<QPointer<QWidget>> retired_;
     bool hiddenForQuit_ = false;

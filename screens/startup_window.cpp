@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include <QAction>
 #include <QByteArray>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -158,6 +159,14 @@ StartupWindow::StartupWindow(Game& game, Dialogs& dialogs, DataFolders folders)
     strengths = new OpponentStrengths(folders_, this);
     strengths->onUpdated = [this] { ShowOpponent(); };
     connect(cmdLoadPlyFile, &QPushButton::clicked, this, [this] { LoadPlayer(); });
+    // The chosen player's 戦績: the list's context menu, and Ctrl+R while the list has the focus.
+    actHistory = new QAction(FromUtf8(LoadText(kTextHistoryMenuItem)), FilPlayer);
+    actHistory->setObjectName(QStringLiteral("actHistory"));
+    actHistory->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    actHistory->setShortcutContext(Qt::WidgetShortcut);
+    FilPlayer->addAction(actHistory);
+    FilPlayer->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(actHistory, &QAction::triggered, this, [this] { ShowHistory(); });
     connect(cmdReturn, &QPushButton::clicked, this, [this] {
         FraPlayer->hide();
         ArrangeFrames();
@@ -319,6 +328,15 @@ void StartupWindow::LoadPlayer() {
             return;
         case Game::OpenOutcome::Failed: return;  // the list stays
     }
+}
+
+void StartupWindow::ShowHistory() {
+    const QListWidgetItem* item = FilPlayer->currentItem();
+    if (!item) {
+        dialogs_.Message(LoadText(kTextChoosePlayer), MessageIcon::None);
+        return;
+    }
+    if (onShowHistory) onShowHistory(FileNameOf(item));
 }
 
 void StartupWindow::CloseByProgram() {

@@ -16,6 +16,7 @@
 #include "records/records.h"
 #include "storage/files.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,8 @@ public:
     void CloseByProgram();
     // Runs when the user closes the window with its close box: the program ends.
     std::function<void()> onUserClose;
+    // Opens the 戦績 of a player file: the player list's context menu and its key (Ctrl+R).
+    std::function<void(const std::string& player)> onShowHistory;
 
     PictureBox* Picture1 = nullptr;
     QLabel* lblSetsumei = nullptr;
@@ -67,6 +70,7 @@ public:
     QListWidget* FilPlayer = nullptr;
     QPushButton* cmdReturn = nullptr;
     QPushButton* cmdLoadPlyFile = nullptr;
+    QAction* actHistory = nullptr;  // FilPlayer's context menu: the chosen player's 戦績
     QGroupBox* FraEnemy = nullptr;
     QListWidget* FilEnemy = nullptr;
     QPushButton* cmdSetEnemy = nullptr;
@@ -93,6 +97,8 @@ private:
     // While "Choose Enemy" is in front: the current entry of FilEnemy in lblSetsumei.
     void ShowOpponent();
     void LoadPlayer();
+    // The 戦績 of the current entry of FilPlayer; with none, asks for one as Load does.
+    void ShowHistory();
 
     Game& game_;
     Dialogs& dialogs_;

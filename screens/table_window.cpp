@@ -298,6 +298,11 @@ void TableWindow::BuildMenus() {
     connect(menSpeak, &QAction::triggered, this, [this](bool on) {
         if (onSpeak) onSpeak(on);
     });
+    menHistory = menGame->addAction(FromUtf8(LoadText(kTextHistoryMenuItem)));
+    menHistory->setObjectName(QStringLiteral("menHistory"));
+    connect(menHistory, &QAction::triggered, this, [this] {
+        if (showHistory) showHistory();
+    });
 
     menSpeed = menuBar()->addMenu(QStringLiteral("速度"));
     menSpeed->setObjectName(QStringLiteral("menSpeed"));

@@ -75,6 +75,7 @@ struct TableControls {
     std::array<QWidget*, 6> Line{};  // Line1..Line6
     QMenu* menGame = nullptr;
     QAction* menQuit = nullptr;
+    QAction* menHistory = nullptr;  // the player's 戦績, after 終わる
     QMenu* menSpeed = nullptr;
     std::array<QAction*, 3> hayai{};
     QAction* slowest = nullptr;    // "とても遅い", after the three speeds
@@ -112,6 +113,8 @@ public:
 
     // The program itself closes the window (the match was saved or has ended): no close request.
     void CloseByProgram();
+    // Opens the 戦績 of the player at the table (the game menu's last item).
+    std::function<void()> showHistory;
     // The timer that measures the pause after an opponent's turn.
     QTimer* TurnTimer() const { return timTurn; }
 

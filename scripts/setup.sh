@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcli11-dev
   libsqlite3-dev
-  qt6-base-dev qt6-speech-dev qt6-declarative-dev
+  qt6-base-dev qt6-charts-dev qt6-speech-dev qt6-declarative-dev
   qt6-speech-speechd-plugin speech-dispatcher
   at-spi2-core python3-pyatspi dbus
   clang libclang-rt-14-dev

@@ -264,7 +264,7 @@ struct PendingWrite {
     std::string key;
     MatchStart start;  // Round, End; for Reset only the player
     RoundResult round;
-    MatchResult end;
+    HistoryMatchEnd end;
 };
 
 bool ValidSeat(int seat) { return seat >= 0 && seat <= 3; }
@@ -329,6 +329,7 @@ struct HistoryStore::Impl {
     std::vector<HistoryNotice> notices;
     std::unordered_map<std::string, MatchStart> matches;  // begun and not ended, by key
     std::mt19937_64 keys;
+    bool batching = false;  // between BeginBatch and EndBatch
 
     std::string NewKey() {
         char buffer[17];
@@ -370,20 +371,25 @@ struct HistoryStore::Impl {
         sqlite3_extended_result_codes(raw, 1);
         sqlite3_busy_timeout(raw, options.busyTimeoutMs);
 
+        // The version and the tables are read in one transaction: another copy of the program may
+        // be making the file at this moment, and its tables and version come in one commit.
         std::int64_t version = 0;
-        if ((rc = QueryInt(raw, "PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
+        std::int64_t objects = 0;
+        if ((rc = Exec(raw, "BEGIN")) != SQLITE_OK) return fail(rc);
+        if ((rc = QueryInt(raw, "PRAGMA user_version", &version)) != SQLITE_OK ||
+            (rc = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) {
+            Exec(raw, "ROLLBACK");
+            return fail(rc);
+        }
+        Exec(raw, "COMMIT");
         if (version > kHistorySchemaVersion) return Opening::Newer;
         if (version < 0) {
             damage = "schema version " + std::to_string(version);
             return Opening::Damaged;
         }
-        if (version == 0) {
-            std::int64_t objects = 0;
-            if ((rc = QueryInt(raw, "SELECT count(*) FROM sqlite_schema", &objects)) != SQLITE_OK) return fail(rc);
-            if (objects > 0) {
-                damage = "tables of another program";
-                return Opening::Damaged;
-            }
+        if (version == 0 && objects > 0) {
+            damage = "tables of another program";
+            return Opening::Damaged;
         }
         std::string check;
         if ((rc = QueryText(raw, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
@@ -657,6 +663,8 @@ struct HistoryStore::Impl {
     HistoryWrite Write(PendingWrite write) {
         if (state == HistoryState::NewerVersion) return HistoryWrite::NotRecorded;
         Enqueue(std::move(write));
+        // A batch waits for its end, unless it would soon give rows up.
+        if (batching && (options.maxPending == 0 || pending.size() < options.maxPending)) return HistoryWrite::Pending;
         return Flush();
     }
 
@@ -795,7 +803,7 @@ HistoryWrite HistoryStore::AppendRound(const std::string& match, const RoundResu
     return impl_->Write(std::move(w));
 }
 
-HistoryWrite HistoryStore::EndMatch(const std::string& match, const MatchResult& result) {
+HistoryWrite HistoryStore::EndMatch(const std::string& match, const HistoryMatchEnd& result) {
     std::lock_guard lock(impl_->mutex);
     const auto it = impl_->matches.find(match);
     if (it == impl_->matches.end() || !ValidPlaces(result.places)) return HistoryWrite::NotRecorded;
@@ -806,6 +814,17 @@ HistoryWrite HistoryStore::EndMatch(const std::string& match, const MatchResult&
     w.end = result;
     impl_->matches.erase(it);
     return impl_->Write(std::move(w));
+}
+
+void HistoryStore::BeginBatch() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->batching = true;
+}
+
+HistoryWrite HistoryStore::EndBatch() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->batching = false;
+    return impl_->Flush();
 }
 
 HistoryWrite HistoryStore::Flush() {

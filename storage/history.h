@@ -109,10 +109,17 @@ public:
 
     // Records the end of the match `match`; the key is then forgotten. NotRecorded when the match
     // is unknown or the places are not 1, 2, 3, 4 in some order.
-    HistoryWrite EndMatch(const std::string& match, const MatchResult& result);
+    HistoryWrite EndMatch(const std::string& match, const HistoryMatchEnd& result);
 
     // Writes what waits in memory. Written when nothing waits any more.
     HistoryWrite Flush();
+
+    // Writes made from BeginBatch on wait in memory (Pending) and go into the file together, in
+    // one transaction, at EndBatch or at the next Flush; a batch that reaches Options::maxPending
+    // rows is written at once. For a tool that records many matches in a row: a kill loses the
+    // batch, where the game, which writes each round at once, loses at most that round.
+    void BeginBatch();
+    HistoryWrite EndBatch();
 
     // Deletes every row of `player` (waiting rows too). A match of theirs that goes on records its
     // later rounds afresh.

@@ -42,7 +42,7 @@ struct RoundResult {
 };
 
 // The outcome of a finished match, as the caller hands it over.
-struct MatchResult {
+struct HistoryMatchEnd {
     std::array<int, 4> totals{};  // final totals
     std::array<int, 4> places{};  // each seat's place, 1..4 (the ranking of the match end)
     HistoryTime time = 0;         // when it ended

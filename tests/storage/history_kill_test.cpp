@@ -174,8 +174,9 @@ TEST(HistoryKill, AKillWhileWritingLosesNoRoundWrittenBefore) {
             RawDb raw(file);
             EXPECT_EQ(raw.One("PRAGMA integrity_check"), "ok");
             // A round and what its match counts of it are one transaction. (A file killed while
-            // it was being created may have no tables yet.)
-            if (raw.One("PRAGMA user_version") != "0") {
+            // it was being created may have no tables yet, or the tables of an earlier version,
+            // which the next opening upgrades.)
+            if (raw.One("PRAGMA user_version") == std::to_string(kHistorySchemaVersion)) {
                 EXPECT_EQ(raw.One("SELECT count(*) FROM matches m WHERE round_count != "
                                   "(SELECT count(*) FROM rounds r WHERE r.match_key = m.match_key) OR "
                                   "player_points != (SELECT ifnull(sum(points3), 0) FROM rounds r "

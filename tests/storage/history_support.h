@@ -119,7 +119,7 @@ inline std::string Record(HistoryStore& store, const MatchPlan& plan, HistoryTim
         round.time = t += 60;
         store.AppendRound(key, round);
     }
-    if (plan.places) store.EndMatch(key, MatchResult{plan.finalTotals, *plan.places, t + 10});
+    if (plan.places) store.EndMatch(key, HistoryMatchEnd{plan.finalTotals, *plan.places, t + 10});
     return key;
 }
 

@@ -4,10 +4,12 @@
 // CSV export.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "storage/history.h"
 #include "storage/history_support.h"
@@ -443,6 +445,31 @@ TEST_F(HistoryStoreTest, AnEmptyFileIsANewDatabase) {
     EXPECT_EQ(store.Rows("taro")->rounds.size(), 1u);
 }
 
+// Two copies of the program that start at the same moment make the same new file: neither takes
+// the other's half-made file for a damaged one. The moment they meet is a matter of chance, so the
+// start is tried many times.
+TEST_F(HistoryStoreTest, TwoProgramsMakingTheFileAtOnceBothUseIt) {
+    for (int trial = 0; trial < 100; ++trial) {
+        const fs::path file = folder.path() / ("h" + std::to_string(trial) + ".sqlite");
+        std::array<std::vector<HistoryNotice>, 2> notices;
+        std::array<HistoryState, 2> states{};
+        std::array<std::thread, 2> programs;
+        for (std::size_t k = 0; k < 2; ++k) {
+            programs[k] = std::thread([&, k] {
+                HistoryStore store(file);
+                notices[k] = store.TakeNotices();
+                states[k] = store.State();
+            });
+        }
+        for (std::thread& t : programs) t.join();
+        for (std::size_t k = 0; k < 2; ++k) {
+            ASSERT_TRUE(notices[k].empty()) << "trial " << trial << ": " << notices[k].front().reason;
+            ASSERT_NE(states[k], HistoryState::NewerVersion) << "trial " << trial;
+        }
+    }
+    for (const std::string& name : Names(folder.path())) EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+}
+
 TEST_F(HistoryStoreTest, AFileOfANewerVersionIsLeftAlone) {
     {
         HistoryStore store(File());
@@ -493,6 +520,37 @@ TEST_F(HistoryStoreTest, ABusyFileKeepsTheRowsForTheNextWrite) {
     EXPECT_EQ(rows->rounds[1].number, 2);
     ASSERT_EQ(rows->matches.size(), 2u);
     EXPECT_TRUE(rows->matches[0].finished);
+}
+
+// A batch waits in memory and goes into the file at its end, all of it; one that reaches the rows
+// kept in memory at most is written then rather than losing its oldest rows.
+TEST_F(HistoryStoreTest, ABatchGoesInAtItsEnd) {
+    HistoryStore::Options options;
+    options.maxPending = 4;
+    HistoryStore store(File(), options);
+    RawDb other(File());
+    const auto roundsInFile = [&] { return other.One("SELECT count(*) FROM rounds"); };
+
+    store.BeginBatch();
+    const std::string key = store.BeginMatch("taro", kSeats, kHistoryT0);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(store.AppendRound(key, WentOut(0, k)), HistoryWrite::Pending);
+    EXPECT_EQ(roundsInFile(), "0");
+    EXPECT_EQ(store.EndMatch(key, {{}, {1, 2, 3, 4}, kHistoryT0 + 10}), HistoryWrite::Written);
+    EXPECT_EQ(roundsInFile(), "3");
+    EXPECT_EQ(store.AppendRound(store.BeginMatch("taro", kSeats, kHistoryT0 + 20), WentOut(0, 4)),
+              HistoryWrite::Pending);
+    EXPECT_EQ(store.EndBatch(), HistoryWrite::Written);
+    EXPECT_TRUE(store.TakeNotices().empty());
+
+    const auto rows = store.Rows("taro");
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->rounds.size(), 4u);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(rows->rounds[k].points[3], k + 1);
+    ASSERT_EQ(rows->matches.size(), 2u);
+    EXPECT_TRUE(rows->matches[0].finished);
+    // After the batch every write goes in at once again.
+    EXPECT_EQ(store.AppendRound(store.BeginMatch("taro", kSeats, kHistoryT0 + 30), WentOut(0, 5)),
+              HistoryWrite::Written);
 }
 
 TEST_F(HistoryStoreTest, AFileLockedAtTheStartIsOpenedLater) {

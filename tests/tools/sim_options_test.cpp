@@ -25,6 +25,7 @@ struct GoodLine {
     std::uint64_t seed = kDefaultSeed;
     int jobs = 0;
     std::string trace = {};
+    std::string history = {};
     bool json = false;
     bool check = false;
     bool oneStream = false;
@@ -46,6 +47,7 @@ TEST_P(GoodLineTest, GivesTheOptions) {
     EXPECT_EQ(options->seed, c.seed);
     EXPECT_EQ(options->jobs, c.jobs);
     EXPECT_EQ(options->trace, c.trace);
+    EXPECT_EQ(options->history, c.history);
     EXPECT_EQ(options->json, c.json);
     EXPECT_EQ(options->check, c.check);
     EXPECT_EQ(options->oneStream, c.oneStream);
@@ -64,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{.name = "every value",
                  .words = WithFour({"--matches", "7", "--seed", "18446744073709551615", "--jobs", "1024", "--trace", "t"}),
                  .matches = 7, .seed = 18446744073709551615ull, .jobs = 1024, .trace = "t"},
+        GoodLine{.name = "history", .words = WithFour({"--history", "h.sqlite"}), .history = "h.sqlite"},
         GoodLine{.name = "options among the files", .words = {"a", "--matches", "3", "b", "--json", "c", "--check", "d"},
                  .matches = 3, .json = true, .check = true},
         GoodLine{.name = "the last of a repeated option counts", .words = WithFour({"--seed", "4", "--seed", "9"}),
@@ -110,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"value missing at the end", {"a", "--trace"}, "--trace needs a value"},
         BadLine{"value missing before an option", WithFour({"--matches", "--json"}), "--matches needs a value"},
         BadLine{"empty trace", WithFour({"--trace", ""}), "--trace needs a file name"},
+        BadLine{"history without its file", {"a", "b", "c", "d", "--history"}, "--history needs a value"},
+        BadLine{"empty history", WithFour({"--history", ""}), "--history needs a file name"},
+        BadLine{"league with a history", {"--league", "--history", "h"},
+                "--history is for matches of four files, not for --league"},
         BadLine{"no matches", WithFour({"--matches", "0"}), "--matches needs a whole number from 1 up, not \"0\""},
         BadLine{"matches with a tail", WithFour({"--matches", "10x"}), "--matches needs a whole number from 1 up, not \"10x\""},
         BadLine{"negative seed", WithFour({"--seed", "-1"}),

@@ -2,21 +2,24 @@
 // opponents' rules with the personality of a fourth file, and prints how each seat fared.
 //
 //   pelmora-sim [--matches N] [--seed S] [--jobs N | --one-stream] [--json] [--trace FILE] [--check]
-//               ENEMY0 ENEMY1 ENEMY2 PLAYER
+//               [--history FILE] ENEMY0 ENEMY1 ENEMY2 PLAYER
 //   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--jobs N] [--json]
 //
-// A bad command line, an unreadable file or a fault found by --check prints one line on standard
-// error and exits with status 1.
+// A bad command line, an unreadable file, a history that cannot be written or a fault found by
+// --check prints one line on standard error and exits with status 1. A damaged history is moved
+// aside (said in one line) and a new one started, as the game does.
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "storage/files.h"
+#include "storage/history.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_command.h"
 #include "tools/sim/report.h"
@@ -55,6 +58,27 @@ private:
     bool shown_ = false;
 };
 
+// Tells what the history found: a damaged file moved aside is said and the run goes on; any other
+// notice (a file of a newer version, rows given up) is a failure, returned as its line.
+std::string HistoryTrouble(pelmora::HistoryStore& store, const std::string& file) {
+    std::string trouble;
+    for (const pelmora::HistoryNotice& notice : store.TakeNotices()) {
+        switch (notice.kind) {
+            case pelmora::HistoryNotice::Kind::MovedAside:
+                std::fprintf(stderr, "pelmora-sim: the history %s was damaged (%s); it was moved aside to %s\n",
+                             file.c_str(), notice.reason.c_str(), notice.aside.c_str());
+                break;
+            case pelmora::HistoryNotice::Kind::NewerVersion:
+                trouble = "the history " + file + " was made by a newer version of Pelmora";
+                break;
+            case pelmora::HistoryNotice::Kind::RowsDropped:
+                trouble = "cannot write the history " + file + ": rows were given up";
+                break;
+        }
+    }
+    return trouble;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,11 +104,34 @@ int main(int argc, char** argv) {
         if (!trace) return Fail("cannot write the trace " + options->trace + ": " + std::strerror(errno));
     }
 
-    pelmora::sim::Simulation simulation(records, options->seed, options->check, trace.get());
+    // The history's player is the name the human's seat plays under, which the game would use as
+    // its player file's name.
+    std::unique_ptr<pelmora::HistoryStore> history;
+    pelmora::sim::SimHistory simHistory;
+    if (!options->history.empty()) {
+        if (!pelmora::IsPlainName(records[3].Name)) {
+            return Fail("--history needs a player whose name can name a file, not \"" + records[3].Name + "\"");
+        }
+        history = std::make_unique<pelmora::HistoryStore>(options->history);
+        if (std::string trouble = HistoryTrouble(*history, options->history); !trouble.empty()) return Fail(trouble);
+        if (history->State() != pelmora::HistoryState::Open) return Fail("cannot open the history " + options->history);
+        simHistory.store = history.get();
+        for (std::size_t k = 0; k < simHistory.opponentFiles.size(); ++k)
+            simHistory.opponentFiles[k] = std::filesystem::path(options->files[k]).filename().string();
+    }
+
+    pelmora::sim::Simulation simulation(records, options->seed, options->check, trace.get(), simHistory);
     Progress progress(options->matches);
     const bool ran = simulation.Run(options->matches, options->Jobs(), options->oneStream,
                                     [&progress](long long done) { progress.Update(done); });
     progress.Finish(simulation.Tally().matches);
+    if (history) {
+        // The matches recorded before a failure stay in the history.
+        std::string trouble = HistoryTrouble(*history, options->history);
+        if (trouble.empty() && history->Flush() != pelmora::HistoryWrite::Written)
+            trouble = "cannot write the history " + options->history;
+        if (!trouble.empty()) return Fail(trouble);
+    }
     if (!ran) return Fail(simulation.Failure());
     if (trace && std::fclose(trace.release()) != 0) return Fail("cannot write the trace " + options->trace);
 

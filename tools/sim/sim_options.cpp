@@ -59,6 +59,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
     CLI::Option* seed = ValueOption(app, "--seed");
     CLI::Option* jobs = ValueOption(app, "--jobs");
     CLI::Option* trace = ValueOption(app, "--trace");
+    CLI::Option* history = ValueOption(app, "--history");
     // The folder is optional: the word after --league is it unless that word is an option.
     CLI::Option* league = ValueOption(app, "--league");
     app.add_flag("--one-stream", options.oneStream);
@@ -78,7 +79,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
     for (const std::string& extra : app.remaining()) {
         if (extra != "--") return fail("unknown option " + extra);  // "--" ends the options
     }
-    for (const CLI::Option* option : {matches, seed, jobs, trace, league}) {
+    for (const CLI::Option* option : {matches, seed, jobs, trace, history, league}) {
         if (option != league && option->count() > 0 && !ValueOf(option)) return fail(option->get_name() + " needs a value");
     }
     if (matches->count() > 0) {
@@ -105,6 +106,10 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
         options.trace = *ValueOf(trace);
         if (options.trace.empty()) return fail("--trace needs a file name");
     }
+    if (history->count() > 0) {
+        options.history = *ValueOf(history);
+        if (options.history.empty()) return fail("--history needs a file name");
+    }
     if (league->count() > 0) {
         options.league = true;
         if (const std::optional<std::string> folder = ValueOf(league)) {
@@ -118,6 +123,7 @@ std::optional<SimOptions> ParseArguments(const std::vector<std::string>& args, s
         if (!options.trace.empty() || options.check || options.oneStream) {
             return fail("--trace, --check and --one-stream are for matches of four files, not for --league");
         }
+        if (!options.history.empty()) return fail("--history is for matches of four files, not for --league");
         if (matches->count() == 0) options.matches = kDefaultLeagueMatchesPerSeat;
         return options;
     }

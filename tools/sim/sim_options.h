@@ -1,7 +1,7 @@
 // The command line of pelmora-sim.
 //
 //   pelmora-sim [--matches N] [--seed S] [--jobs N | --one-stream] [--json] [--trace FILE] [--check]
-//               ENEMY0 ENEMY1 ENEMY2 PLAYER
+//               [--history FILE] ENEMY0 ENEMY1 ENEMY2 PLAYER
 //   pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--jobs N] [--json]
 #pragma once
 
@@ -15,7 +15,7 @@ namespace pelmora::sim {
 
 inline constexpr const char* kUsage =
     "usage: pelmora-sim [--matches N] [--seed S] [--jobs N | --one-stream] [--json] [--trace FILE] [--check]\n"
-    "                   ENEMY0 ENEMY1 ENEMY2 PLAYER\n"
+    "                   [--history FILE] ENEMY0 ENEMY1 ENEMY2 PLAYER\n"
     "Plays N whole matches (default 1000) with the opponent files ENEMY0..ENEMY2 at seats 0..2 and, at\n"
     "the human's seat, a player that follows the opponents' rules with the personality of the opponent\n"
     "file PLAYER, and prints how each seat fared.\n"
@@ -28,6 +28,10 @@ inline constexpr const char* kUsage =
     "  --json        print the results as one JSON object\n"
     "  --trace FILE  write every deal, move and score as one JSON object per line to FILE\n"
     "  --check       check the table after every event; exit 1 on the first fault\n"
+    "  --history FILE\n"
+    "                add the matches in their order to the match history FILE (made if missing) as\n"
+    "                the game records them: the player is PLAYER's name, the opponents are known by\n"
+    "                their file names; Pelmora's 戦績 shows it as the data folder's history.sqlite\n"
     "\n"
     "usage: pelmora-sim --league [FOLDER] [--matches N] [--seed S] [--jobs N] [--json]\n"
     "Ranks every opponent file in FOLDER (default: the enemy folder of the program's data) against the\n"
@@ -47,6 +51,7 @@ struct SimOptions {
     bool check = false;
     bool help = false;                 // --help: print the usage and stop
     std::string trace;                 // empty: no trace
+    std::string history;               // empty: no history written
     std::array<std::string, 4> files;  // the three opponents, then the human's personality
     int jobs = 0;                      // --jobs; 0: one thread for each core
     bool oneStream = false;            // --one-stream: one generator for all the matches in turn

@@ -65,10 +65,20 @@ double SimTally::MeanTotal(int seat) const {
                        : 0.0;
 }
 
-MatchPlayer::MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace)
-    : opponents_{records[0], records[1], records[2]}, human_(records[3]), table_(random_), check_(check),
+MatchPlayer::MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace, bool history,
+                         const std::array<std::string, 3>& opponentFiles)
+    : opponents_{records[0], records[1], records[2]},
+      opponentFiles_(history ? opponentFiles : std::array<std::string, 3>{}),
+      human_(records[3]),
+      table_(random_),
+      check_(check),
       trace_(trace) {
     table_.game.AddObserver(this);
+    if (history) {
+        recorder_.emplace([this](HistoryEntry&& entry) { report_.history.push_back(std::move(entry)); },
+                          [this] { return table_.game.Now(); });
+        table_.game.AddObserver(&*recorder_);
+    }
 }
 
 MatchReport MatchPlayer::Play(long long index) {
@@ -80,7 +90,7 @@ MatchReport MatchPlayer::Play(long long index) {
     lastDraw_ = nullptr;
     table_.stopRequested = false;
     // The match end empties the match record: every match starts from the records as read.
-    headless::SeatMatch(table_, opponents_, human_);
+    headless::SeatMatch(table_, opponents_, human_, opponentFiles_);
 
     const headless::DriveResult result = headless::PlayMatch(table_);
     if (report_.failure.empty()) {
@@ -292,8 +302,9 @@ void MatchPlayer::OnMatchEnd(const MatchResult& result) {
     Check("the match end");
 }
 
-Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace)
-    : records_(records), check_(check), trace_(trace) {
+Simulation::Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace,
+                       SimHistory history)
+    : records_(records), check_(check), trace_(trace), history_(std::move(history)) {
     tally_.seed = seed;
     for (std::size_t seat = 0; seat < records.size(); ++seat) tally_.seats[seat].name = records[seat].Name;
 }
@@ -302,8 +313,19 @@ bool Simulation::Run(long long matches, int jobs, bool oneStream, const std::fun
     // One stream: a single table whose generator, seeded once, goes on from match to match.
     if (oneStream) jobs = 1;
     std::vector<std::unique_ptr<MatchPlayer>> players;
-    for (int j = 0; j < std::max(1, jobs); ++j) players.push_back(std::make_unique<MatchPlayer>(records_, check_, trace_ != nullptr));
+    const bool history = history_.store != nullptr;
+    for (int j = 0; j < std::max(1, jobs); ++j) {
+        players.push_back(
+            std::make_unique<MatchPlayer>(records_, check_, trace_ != nullptr, history, history_.opponentFiles));
+    }
     if (oneStream) players.front()->Generator().Seed(tally_.seed);
+    // The history is written here, on the calling thread, match after match in their order, each
+    // match in one transaction.
+    std::optional<HistoryApplier> applier;
+    if (history) {
+        applier.emplace(*history_.store);
+        history_.store->BeginBatch();
+    }
 
     headless::RunMatchesInOrder<MatchReport>(
         headless::RunPlan{matches, jobs, nullptr},
@@ -322,6 +344,10 @@ bool Simulation::Run(long long matches, int jobs, bool oneStream, const std::fun
                 failure_ = std::move(report.failure);
                 return false;
             }
+            if (applier) {
+                for (const HistoryEntry& entry : report.history) applier->Apply(entry);
+                history_.store->Flush();
+            }
             ++tally_.matches;
             tally_.rounds += report.rounds;
             for (std::size_t place = 0; place < report.ranking.size(); ++place)
@@ -335,6 +361,7 @@ bool Simulation::Run(long long matches, int jobs, bool oneStream, const std::fun
             if (progress) progress(tally_.matches);
             return true;
         });
+    if (history) history_.store->EndBatch();
     return failure_.empty();
 }
 

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chronicle/history_recorder.h"
 #include "engine/game_events.h"
 #include "records/random.h"
 #include "records/records.h"
@@ -67,6 +68,7 @@ struct MatchReport {
     std::array<std::int16_t, 4> totals{};       // every seat's total at the end
     std::array<long long, 4> dobonMade{};       // scored Dobon calls by seat
     std::array<long long, 4> dobonSuffered{};   // scored Dobon calls on the seat's card
+    std::vector<HistoryEntry> history;          // its history entries, when a history is written
 };
 
 // One thread's table: the three opponents and the human's seat, whole matches played one after
@@ -74,7 +76,10 @@ struct MatchReport {
 // table of another thread (which would make every write of one slow down the other).
 class alignas(64) MatchPlayer final : private GameEvents {
 public:
-    MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace);
+    // history: the matches' history entries are kept in their reports, the opponents seated as
+    // read from `opponentFiles`.
+    MatchPlayer(const std::array<EnemyData, 4>& records, bool check, bool trace, bool history = false,
+                const std::array<std::string, 3>& opponentFiles = {});
     MatchPlayer(const MatchPlayer&) = delete;
     MatchPlayer& operator=(const MatchPlayer&) = delete;
 
@@ -108,6 +113,7 @@ private:
     static void EndLine(std::string& line);
 
     std::array<EnemyData, 3> opponents_;
+    std::array<std::string, 3> opponentFiles_;  // empty unless a history is kept
     EnemyData human_;
     headless::MatchRandom random_;
     headless::HeadlessMatch table_;
@@ -124,13 +130,24 @@ private:
     // too, as the penalty lines do).
     std::string* lastDraw_ = nullptr;
     std::size_t lastDrawAt_ = 0;
+    // Observes the table for the history, when one is kept; constructed after the table.
+    std::optional<HistoryRecorder> recorder_;
+};
+
+// Where a run's matches are recorded as a player's history: the store, and the file names of the
+// opponents at seats 0..2 (as they are named in enemy).
+struct SimHistory {
+    HistoryStore* store = nullptr;
+    std::array<std::string, 3> opponentFiles;
 };
 
 class Simulation {
 public:
     // records: the opponents of seats 0..2, then the record that gives the human's seat its name
-    // and personality. trace: where the trace lines go, or null for none.
-    Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace);
+    // and personality. trace: where the trace lines go, or null for none. history: where the
+    // matches are recorded, in their order, as the game records them (none when its store is null).
+    Simulation(const std::array<EnemyData, 4>& records, std::uint64_t seed, bool check, std::FILE* trace,
+               SimHistory history = {});
 
     // Plays `matches` whole matches on `jobs` threads, match i with a generator seeded from the
     // seed and i; with `oneStream`, on this thread alone with one generator seeded once, match
@@ -147,6 +164,7 @@ private:
     std::array<EnemyData, 4> records_;
     bool check_;
     std::FILE* trace_;
+    SimHistory history_;
     SimTally tally_;
     std::string failure_;
 };

@@ -305,13 +305,6 @@ const std::string& SuitWord(int suit) {
 
 namespace {
 
-// The suit 0..3 a printed suit mark stands for; -1 for a mark no pack prints.
-int SuitOfMark(CardMark mark) {
-    for (std::size_t suit = 0; suit < kSuitMarks.size(); ++suit)
-        if (mark == kSuitMarks[suit]) return static_cast<int>(suit);
-    return -1;
-}
-
 bool IsPackRank(std::string_view mark) {
     static constexpr std::string_view kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
     for (const std::string_view rank : kRanks)

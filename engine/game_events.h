@@ -90,8 +90,10 @@ public:
     // Dobon call).
     virtual void OnRefused(Refusal /*what*/, const std::optional<Card>& /*card*/) {}
     // Opponent `seat` says the speech line of `slot`: `line` is the line as its record holds it,
-    // `shown` the whole text of the speech label (the name and what goes before the line), empty
-    // for a table that shows no texts. Said at the end of its turn, and when it calls Dobon.
+    // `shown` the text the table shows with it, empty for a table that shows no texts. Said at the
+    // end of its turn (`shown`: the whole speech label, the name and what goes before the line),
+    // when it calls Dobon (`shown` empty: the line is shown in a message box of its own), and for
+    // each opponent at a round's end (`shown`: its line on the score sheet).
     virtual void OnSpeech(int /*seat*/, int /*slot*/, std::string_view /*line*/, std::string_view /*shown*/) {}
     // Seat `by` has called Dobon on the card just played by seat `on`. A later call in the same pause
     // replaces it, and a call on an opponent's last card is dropped: OnScore tells which counted.

@@ -41,8 +41,8 @@ public:
     bool stopRequested = false;
 };
 
-// Seats a new match: copies of the three opponent records at seats 0..2 (read from `opponentFiles`
-// where known), a new player named after `human` (no points, no placings) at seat 3, and the bot
+// Seats a new match: copies of the three opponent records at seats 0..2 (`opponentFiles`, where
+// known, are only the names the observers are told they came from), a new player named after `human` (no points, no placings) at seat 3, and the bot
 // with the steering values of `human`.
 void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human,
                const std::array<std::string, 3>& opponentFiles = {});

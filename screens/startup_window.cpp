@@ -271,7 +271,7 @@ QString StartupWindow::OpponentText(const std::string& fileName) const {
     if (!record->Description.empty()) text += QStringLiteral("\r\n") + FromUtf8(record->Description);
     text += QStringLiteral("\r\n\r\n");
     // While a league is played, a result read before may be the old figure of a changed opponent.
-    const std::optional<headless::LeagueCacheEntry> result = strengths->For(fileName);
+    const std::optional<league::LeagueCacheEntry> result = strengths->For(fileName);
     if (strengths->Computing()) {
         text += QStringLiteral("強さ: 計算中…");
     } else if (strengths->Failed()) {

@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <set>
 
-#include "headless/league.h"
-#include "headless/league_cache.h"
+#include "headless/match_runner.h"
+#include "league/league.h"
+#include "league/league_cache.h"
 #include "storage/file_io.h"
 #include "storage/files.h"
 #include "storage/record_bytes.h"
@@ -20,9 +22,9 @@
 namespace pelmora {
 namespace {
 
-using headless::LeagueOptions;
-using headless::LeagueResult;
-using headless::RunLeague;
+using league::LeagueOptions;
+using league::LeagueResult;
+using league::RunLeague;
 
 EnemyData Entrant(const std::string& name, int aimHigh, int timidity, int carelessness) {
     EnemyData e;
@@ -52,7 +54,7 @@ class LeagueScheduleTest : public ::testing::TestWithParam<ScheduleCase> {};
 TEST_P(LeagueScheduleTest, EveryCycleSeatsEveryEntrantOnceAtEverySeatAndPairsMeetEvenly) {
     const int n = GetParam().entrants;
     const auto size = static_cast<std::size_t>(n);
-    headless::LeagueSchedule schedule(size, GetParam().seed);
+    league::LeagueSchedule schedule(size, GetParam().seed);
     for (long long cycle = 0; cycle < 6; ++cycle) {
         SCOPED_TRACE("cycle " + std::to_string(cycle));
         std::vector<std::array<int, 4>> seatCount(size);
@@ -91,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LeagueScheduleTest,
 TEST(LeagueScheduleTest, OverManyCyclesEveryPairMeetsAboutEquallyOften) {
     constexpr int kEntrants = 11;
     constexpr long long kCycles = 400;
-    headless::LeagueSchedule schedule(kEntrants, 1);
+    league::LeagueSchedule schedule(kEntrants, 1);
     std::map<std::pair<std::size_t, std::size_t>, int> together;
     for (long long index = 0; index < kEntrants * kCycles; ++index) {
         const std::array<std::size_t, 4> seats = schedule.Seats(index);
@@ -105,13 +107,13 @@ TEST(LeagueScheduleTest, OverManyCyclesEveryPairMeetsAboutEquallyOften) {
     }
 
     // Asked out of order (as threads do), by a schedule of its own, the seats are the same.
-    headless::LeagueSchedule other(kEntrants, 1);
-    headless::LeagueSchedule again(kEntrants, 1);
+    league::LeagueSchedule other(kEntrants, 1);
+    league::LeagueSchedule again(kEntrants, 1);
     for (const long long index : {4000LL, 5LL, 4001LL, 0LL, 123LL}) {
         EXPECT_EQ(other.Seats(index), again.Seats(index)) << index;
     }
     EXPECT_EQ(other.Seats(17), schedule.Seats(17));
-    headless::LeagueSchedule reseeded(kEntrants, 2);
+    league::LeagueSchedule reseeded(kEntrants, 2);
     bool differs = false;
     for (long long index = 0; index < kEntrants * 3; ++index) differs |= reseeded.Seats(index) != schedule.Seats(index);
     EXPECT_TRUE(differs) << "another seed seats the cycles in another order";
@@ -154,8 +156,13 @@ TEST(LeagueTest, SameSeedSameTableForAnyNumberOfThreadsAndEveryMatchCounted) {
     EXPECT_TRUE(differs) << "another seed plays other matches";
 }
 
+// A league's match is the simulator's match of the same seed and number.
+TEST(LeagueTest, SeedsItsMatchesAsTheMatchRunnerDoes) {
+    for (long long index = 0; index < 1000; ++index) EXPECT_EQ(league::LeagueMatchSeed(7, index), headless::MatchSeed(7, index));
+}
+
 TEST(LeagueTest, MeanPlaceAndConfidenceIntervalFromThePlacings) {
-    headless::LeagueStanding s;
+    league::LeagueStanding s;
     s.matches = 4;
     s.placings = {1, 1, 1, 1};
     s.placeSum = 10;
@@ -214,7 +221,7 @@ TEST(LeagueTest, FolderReaderLeavesOutWhatItCannotRead) {
     for (const char* name : {"Bea", "Ako"}) ASSERT_TRUE(WriteEnemyFile(temp.path() / name, Entrant(name, 1, 2, 3)));
     ASSERT_TRUE(WriteFileAtomically(temp.path() / "broken", Bytes{1, 2, 3}));
     std::filesystem::create_directory(temp.path() / "sub");
-    const headless::LeagueFolder read = headless::ReadLeagueFolder(temp.path());
+    const league::LeagueFolder read = league::ReadLeagueFolder(temp.path());
     EXPECT_EQ(read.error, "");
     EXPECT_EQ(read.files, (std::vector<std::string>{"Ako", "Bea"}));
     ASSERT_EQ(read.records.size(), 2u);
@@ -228,11 +235,11 @@ TEST(LeagueTest, FolderReaderLeavesOutWhatItCannotRead) {
     EXPECT_EQ(read.unreadableFiles, std::vector<std::string>{"broken"});
     // Every file's stamp, taken as it was read.
     ASSERT_EQ(read.stamps.size(), 2u);
-    EXPECT_EQ(read.stamps[0], headless::StampOf(temp.path() / "Ako"));
+    EXPECT_EQ(read.stamps[0], league::StampOf(temp.path() / "Ako"));
     ASSERT_EQ(read.unreadableStamps.size(), 1u);
     EXPECT_EQ(read.unreadableStamps[0].size, 3u);
 
-    EXPECT_NE(headless::ReadLeagueFolder(temp.path() / "missing").error, "");
+    EXPECT_NE(league::ReadLeagueFolder(temp.path() / "missing").error, "");
 }
 
 // The scan keeps none of the cards' marks: opponent files with new long marks in their hands read
@@ -249,7 +256,7 @@ TEST(LeagueTest, FolderReaderKeepsNoCardMarks) {
             std::size_t added = 0;
             while (CardMark::TryMake(std::string(50000, 'f') + std::to_string(added))) ++added;
             for (int round = 0; round < 3; ++round) {
-                const headless::LeagueFolder read = headless::ReadLeagueFolder(temp.path());
+                const league::LeagueFolder read = league::ReadLeagueFolder(temp.path());
                 if (read.files.size() != 4 || !read.unreadable.empty()) std::exit(1);
                 if (!(read.records[0].Hand == CardStack{}) || read.records[0].Name != "クマ") std::exit(2);
             }
@@ -262,20 +269,23 @@ class LeagueCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { std::filesystem::create_directory(Enemy()); }
     std::filesystem::path Enemy() const { return temp.path() / "enemy"; }
-    std::filesystem::path Cache() const { return temp.path() / headless::kLeagueCacheName; }
+    std::filesystem::path Cache() const { return temp.path() / league::kLeagueCacheName; }
+    std::optional<std::vector<league::LeagueCacheEntry>> Read() const {
+        return league::ReadCurrentLeagueCache(Cache(), Enemy());
+    }
     // Writes the cache of a league of the folder as it stands, with made-up results.
-    std::vector<headless::LeagueCacheEntry> WriteCacheOfFolder() {
-        const headless::LeagueFolder folder = headless::ReadLeagueFolder(Enemy());
-        std::vector<headless::LeagueCacheEntry> entries = headless::LeagueCacheEntries(folder, headless::LeagueResult{});
+    std::vector<league::LeagueCacheEntry> WriteCacheOfFolder() {
+        const league::LeagueFolder folder = league::ReadLeagueFolder(Enemy());
+        std::vector<league::LeagueCacheEntry> entries = league::LeagueCacheEntries(folder, league::LeagueResult{});
         int rank = 0;
-        for (headless::LeagueCacheEntry& e : entries) {
+        for (league::LeagueCacheEntry& e : entries) {
             if (e.file == "unranked") continue;
             e.rank = ++rank;
             e.meanPlace = 1.5 + rank / 4.0;
             e.halfWidth = 0.0625;
         }
-        for (headless::LeagueCacheEntry& e : entries) e.entrants = e.rank > 0 ? rank : 0;
-        EXPECT_TRUE(headless::WriteLeagueCache(Cache(), entries));
+        for (league::LeagueCacheEntry& e : entries) e.entrants = e.rank > 0 ? rank : 0;
+        EXPECT_TRUE(league::WriteLeagueCache(Cache(), entries));
         return entries;
     }
     testing::TempFolder temp;
@@ -286,21 +296,21 @@ TEST_F(LeagueCacheTest, RoundTripOfOddNamesAndStalenessOfTheFolder) {
     const std::vector<std::string> names{"100%", "tab\there", "line\nbreak", "cr\rx", "ミケ"};
     for (const std::string& name : names) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 0, 0, 0)));
     ASSERT_TRUE(WriteFileAtomically(Enemy() / "unranked", Bytes{1}));
-    const std::vector<headless::LeagueCacheEntry> entries = WriteCacheOfFolder();
+    const std::vector<league::LeagueCacheEntry> entries = WriteCacheOfFolder();
     ASSERT_EQ(entries.size(), names.size() + 1);
-    EXPECT_EQ(headless::ReadLeagueCache(Cache()), entries);
-    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    EXPECT_EQ(Read(), entries);
 
     ASSERT_TRUE(WriteFileAtomically(Enemy() / "new", Bytes{1}));
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "a file more";
+    EXPECT_FALSE(Read()) << "a file more";
     std::filesystem::remove(Enemy() / "new");
-    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    EXPECT_TRUE(Read());
     std::filesystem::remove(Enemy() / "ミケ");
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "a file less";
+    EXPECT_FALSE(Read()) << "a file less";
 
     ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes{'x', '\n'}));
-    EXPECT_FALSE(headless::ReadLeagueCache(Cache()));
-    EXPECT_FALSE(headless::ReadLeagueCache(temp.path() / "missing"));
+    EXPECT_FALSE(Read());
+    std::filesystem::remove(Cache());
+    EXPECT_FALSE(Read());
 }
 
 // Each file must have the size and time the cache recorded: a file put back to an older time (an
@@ -309,20 +319,20 @@ TEST_F(LeagueCacheTest, RoundTripOfOddNamesAndStalenessOfTheFolder) {
 TEST_F(LeagueCacheTest, AnyChangeOfAFilesSizeOrTimeMakesItStale) {
     for (const char* name : {"Ako", "Bea", "Chi", "Dai"}) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 1, 2, 3)));
     WriteCacheOfFolder();
-    ASSERT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    ASSERT_TRUE(Read());
     const auto cacheTime = std::filesystem::last_write_time(Cache());
 
     const std::filesystem::path bea = Enemy() / "Bea";
     const auto beaTime = std::filesystem::last_write_time(bea);
     std::filesystem::last_write_time(bea, cacheTime - std::chrono::hours(24));
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "older than the cache";
+    EXPECT_FALSE(Read()) << "older than the cache";
     std::filesystem::last_write_time(bea, beaTime);
-    EXPECT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "as recorded again";
+    EXPECT_TRUE(Read()) << "as recorded again";
 
     // Another opponent of another size, its time set back to the recorded one.
     ASSERT_TRUE(WriteEnemyFile(bea, Entrant("Beatrice the Bold", 90, 2, 3)));
     std::filesystem::last_write_time(bea, beaTime);
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy())) << "another size, same time";
+    EXPECT_FALSE(Read()) << "another size, same time";
 }
 
 // A cache file whose numbers cannot be true is no cache: nothing of it is shown and the league is
@@ -337,10 +347,10 @@ class DamagedCacheTest : public LeagueCacheTest, public ::testing::WithParamInte
 
 TEST_P(DamagedCacheTest, IsNoCache) {
     for (const char* name : {"Ako", "Bea", "Chi", "Dai"}) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 1, 2, 3)));
-    const std::vector<headless::LeagueCacheEntry> entries = WriteCacheOfFolder();
-    const headless::FileStamp bea = entries[1].stamp;
+    const std::vector<league::LeagueCacheEntry> entries = WriteCacheOfFolder();
+    const league::FileStamp bea = entries[1].stamp;
     const std::string stamp = std::to_string(bea.size) + "\t" + std::to_string(bea.modified) + "\t";
-    ASSERT_TRUE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    ASSERT_TRUE(Read());
 
     const std::optional<Bytes> bytes = ReadFileBytes(Cache());
     ASSERT_TRUE(bytes);
@@ -354,8 +364,8 @@ TEST_P(DamagedCacheTest, IsNoCache) {
     text.replace(at, sound.size(), line + "\n");
     ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
 
-    EXPECT_FALSE(headless::ReadLeagueCache(Cache())) << text;
-    EXPECT_FALSE(headless::LeagueCacheIsCurrent(Cache(), Enemy()));
+    EXPECT_FALSE(league::ParseLeagueCache(text)) << text;
+    EXPECT_FALSE(Read());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -376,6 +386,85 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCache{"file twice", "2\t2.0000\t0.0625\t4\t@Ako"},
                       DamagedCache{"size not a number", "2\t2.0000\t0.0625\t4\tbig\t1\tBea"},
                       DamagedCache{"no stamp", "2\t2.0000\t0.0625\t4\tBea"}));
+
+// The format's widths bound a cache by the folder it describes: every field as wide as the writer
+// writes any value the reader takes is read, and a field one character wider makes the file no cache
+// of the folder, although its values would fit; so a cache longer than LeagueCacheLimit of the
+// folder's files is refused before it is read.
+struct WideField {
+    std::string name;
+    int field;  // the field made a character wider; -1: none
+};
+void PrintTo(const WideField& c, std::ostream* os) { *os << c.name; }
+
+class LongestLinesTest : public LeagueCacheTest, public ::testing::WithParamInterface<WideField> {};
+
+TEST_P(LongestLinesTest, FieldsAsWideAsWrittenAreReadAndWiderOnesAreNot) {
+    // Names of 255 bytes that are all written escaped ('%' as "%25", the last byte one of the four
+    // escaped ones): the longest name fields there can be.
+    std::vector<std::string> names;
+    for (char last : {'%', '\t', '\r', '\n'}) names.push_back(std::string(254, '%') + last);
+    for (const std::string& name : names) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant("x", 1, 2, 3)));
+    const std::vector<league::LeagueCacheEntry> entries = WriteCacheOfFolder();
+
+    std::string text = "pelmora-league 2\n";
+    for (const league::LeagueCacheEntry& e : entries) {
+        const auto padded = [](std::string digits, std::size_t width) {
+            return std::string(width - digits.size(), '0') + digits;
+        };
+        char mean[16];
+        char half[16];
+        std::snprintf(mean, sizeof mean, "%.4f", e.meanPlace);
+        std::snprintf(half, sizeof half, "%.4f", e.halfWidth);
+        std::vector<std::string> fields{padded(std::to_string(e.rank), 11),
+                                        mean,
+                                        half,
+                                        padded(std::to_string(e.entrants), 11),
+                                        padded(std::to_string(e.stamp.size), 20),
+                                        padded(std::to_string(e.stamp.modified), 20),
+                                        ""};
+        for (char c : e.file) {
+            fields[6] += c == '%' ? "%25" : c == '\t' ? "%09" : c == '\r' ? "%0D" : c == '\n' ? "%0A" : std::string(1, c);
+        }
+        if (e.file == names[1] && GetParam().field >= 0) fields[static_cast<std::size_t>(GetParam().field)].insert(0, "0");
+        std::string line;
+        for (const std::string& f : fields) line += (line.empty() ? "" : "\t") + f;
+        if (GetParam().field < 0) {
+            ASSERT_EQ(line.size() + 1, league::kLeagueCacheLineBytes) << "the longest line";
+        }
+        text += line + "\n";
+    }
+    ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
+
+    if (GetParam().field < 0) {
+        EXPECT_EQ(Read(), entries);
+        EXPECT_LE(text.size(), league::LeagueCacheLimit(names.size()));
+    } else {
+        EXPECT_FALSE(Read());
+        EXPECT_FALSE(league::ParseLeagueCache(text));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LongestLinesTest,
+                         ::testing::Values(WideField{"as wide as written", -1}, WideField{"rank", 0},
+                                           WideField{"mean place", 1}, WideField{"half width", 2},
+                                           WideField{"entrants", 3}, WideField{"size", 4}, WideField{"time", 5}));
+
+// A cache longer than a cache of the folder can be is no cache, however it ends: a hostile file of
+// many well-formed lines is refused by its size, as is a sound cache padded past the limit.
+TEST_F(LeagueCacheTest, ALongerFileThanTheFoldersCacheCanBeIsNoCache) {
+    for (const char* name : {"Ako", "Bea", "Chi", "Dai"}) ASSERT_TRUE(WriteEnemyFile(Enemy() / name, Entrant(name, 1, 2, 3)));
+    WriteCacheOfFolder();
+    ASSERT_TRUE(Read());
+    const std::optional<Bytes> sound = ReadFileBytes(Cache());
+    ASSERT_TRUE(sound);
+
+    std::string text(sound->begin(), sound->end());
+    const std::string line = "1\t2.0000\t0.0625\t4\t1036\t1700000000000000000\tsomeone\n";
+    while (text.size() <= league::LeagueCacheLimit(4)) text += line;
+    ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
+    EXPECT_FALSE(Read());
+}
 
 }  // namespace
 }  // namespace pelmora

@@ -1,20 +1,38 @@
-#include "headless/league_cache.h"
+#include "league/league_cache.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <type_traits>
 
 #include "storage/file_io.h"
 #include "storage/files.h"
 
-namespace pelmora::headless {
+namespace pelmora::league {
 
 namespace {
 
 constexpr std::string_view kHeader = "pelmora-league 2";
+
+// The widest text of each field, as the writer writes any value the reader accepts: whole numbers
+// with a sign where their type has one, the mean place (1..4) and the half width (0..3) with four
+// decimals, and a file name of at most the 255 bytes a folder's entry may have, each byte escaped.
+constexpr std::size_t kRankWidth = std::numeric_limits<int>::digits10 + 2;
+constexpr std::size_t kMeanWidth = 6;   // "4.0000"
+constexpr std::size_t kHalfWidth = 6;   // "3.0000"
+constexpr std::size_t kEntrantsWidth = std::numeric_limits<int>::digits10 + 2;
+constexpr std::size_t kSizeWidth = std::numeric_limits<std::uintmax_t>::digits10 + 1;
+constexpr std::size_t kTimeWidth = std::numeric_limits<std::int64_t>::digits10 + 2;
+constexpr std::size_t kNameBytes = 255;
+constexpr std::size_t kNameWidth = 3 * kNameBytes;
+constexpr std::size_t kFieldWidths[7] = {kRankWidth, kMeanWidth, kHalfWidth, kEntrantsWidth,
+                                         kSizeWidth, kTimeWidth, kNameWidth};
+static_assert(kRankWidth + kMeanWidth + kHalfWidth + kEntrantsWidth + kSizeWidth + kTimeWidth + kNameWidth + 6 + 1 ==
+              kLeagueCacheLineBytes);
+static_assert(kHeader.size() + 1 <= kLeagueCacheLineBytes);
 
 std::string EscapeName(const std::string& name) {
     std::string out;
@@ -72,6 +90,20 @@ template <class T>
 bool Parse(std::string_view text, T& value) {
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+// A mean place or half width as the writer writes it: digits, and a point with one to four
+// decimals after it. No sign, no exponent, no "nan" or "inf".
+bool ParseDecimal(std::string_view text, double& value) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || !digits(whole) || !digits(decimals)) return false;
+    if (point != std::string_view::npos && (decimals.empty() || decimals.size() > 4)) return false;
+    return Parse(text, value);
 }
 
 // Whether the entries read from a cache file can be shown: finite numbers in their ranges, ranks
@@ -145,7 +177,7 @@ std::vector<LeagueCacheEntry> LeagueCacheEntries(const LeagueFolder& folder, con
     return entries;
 }
 
-bool WriteLeagueCache(const std::filesystem::path& path, const std::vector<LeagueCacheEntry>& entries) {
+std::string FormatLeagueCache(const std::vector<LeagueCacheEntry>& entries) {
     std::string text(kHeader);
     text += '\n';
     for (const LeagueCacheEntry& e : entries) {
@@ -160,14 +192,15 @@ bool WriteLeagueCache(const std::filesystem::path& path, const std::vector<Leagu
         text += EscapeName(e.file);
         text += '\n';
     }
+    return text;
+}
+
+bool WriteLeagueCache(const std::filesystem::path& path, const std::vector<LeagueCacheEntry>& entries) {
+    const std::string text = FormatLeagueCache(entries);
     return WriteFileAtomically(path, Bytes(text.begin(), text.end()));
 }
 
-std::optional<std::vector<LeagueCacheEntry>> ReadLeagueCache(const std::filesystem::path& path) {
-    const std::optional<Bytes> bytes = ReadFileBytes(path);
-    if (!bytes) return std::nullopt;
-    const std::string text(bytes->begin(), bytes->end());
-    std::string_view rest(text);
+std::optional<std::vector<LeagueCacheEntry>> ParseLeagueCache(std::string_view rest) {
     const auto nextLine = [&rest]() -> std::optional<std::string_view> {
         const std::size_t end = rest.find('\n');
         if (end == std::string_view::npos) return std::nullopt;
@@ -182,11 +215,14 @@ std::optional<std::vector<LeagueCacheEntry>> ReadLeagueCache(const std::filesyst
         if (!line) return std::nullopt;
         const std::vector<std::string_view> fields = SplitTabs(*line);
         if (fields.size() != 7) return std::nullopt;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            if (fields[k].size() > kFieldWidths[k]) return std::nullopt;
+        }
         LeagueCacheEntry e;
         std::optional<std::string> file = UnescapeName(fields[6]);
-        if (!file || file->empty() || !Parse(fields[0], e.rank) || !Parse(fields[1], e.meanPlace) ||
-            !Parse(fields[2], e.halfWidth) || !Parse(fields[3], e.entrants) || !Parse(fields[4], e.stamp.size) ||
-            !Parse(fields[5], e.stamp.modified))
+        if (!file || file->empty() || file->size() > kNameBytes || !Parse(fields[0], e.rank) ||
+            !ParseDecimal(fields[1], e.meanPlace) || !ParseDecimal(fields[2], e.halfWidth) || !Parse(fields[3], e.entrants) ||
+            !Parse(fields[4], e.stamp.size) || !Parse(fields[5], e.stamp.modified))
             return std::nullopt;
         e.file = std::move(*file);
         entries.push_back(std::move(e));
@@ -195,16 +231,36 @@ std::optional<std::vector<LeagueCacheEntry>> ReadLeagueCache(const std::filesyst
     return entries;
 }
 
-bool LeagueCacheIsCurrent(const std::filesystem::path& path, const std::filesystem::path& enemyFolder) {
-    const auto entries = ReadLeagueCache(path);
-    if (!entries) return false;
+std::optional<std::vector<LeagueCacheEntry>> ReadCurrentLeagueCache(const std::filesystem::path& path,
+                                                                    const std::filesystem::path& enemyFolder) {
     const auto files = OpponentFiles(enemyFolder);
-    if (!files) return false;
-    std::set<std::string> listed;
-    for (const LeagueCacheEntry& e : *entries) listed.insert(e.file);
-    if (listed != *files) return false;
-    return std::all_of(entries->begin(), entries->end(),
-                       [&](const LeagueCacheEntry& e) { return StampOf(enemyFolder / e.file) == e.stamp; });
+    if (!files) return std::nullopt;
+    // A file longer than any cache of these files could be is refused before a byte of it is read.
+    const std::optional<Bytes> bytes = ReadWholeFile(path, LeagueCacheLimit(files->size()), nullptr);
+    if (!bytes) return std::nullopt;
+    auto entries = ParseLeagueCache(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!entries || entries->size() != files->size()) return std::nullopt;
+    for (const LeagueCacheEntry& e : *entries) {
+        // Each file is listed once (ParseLeagueCache), so as many names all found are the same set.
+        if (files->count(e.file) == 0 || StampOf(enemyFolder / e.file) != e.stamp) return std::nullopt;
+    }
+    return entries;
 }
 
-}  // namespace pelmora::headless
+LeagueRefresh RefreshLeagueCache(const std::filesystem::path& path, const std::filesystem::path& enemyFolder,
+                                 const LeagueOptions& options) {
+    const LeagueFolder folder = ReadLeagueFolder(enemyFolder);
+    const bool enough = folder.records.size() >= static_cast<std::size_t>(kLeagueMinEntrants);
+    const LeagueResult result = enough ? RunLeague(folder.records, options) : LeagueResult{};
+    LeagueRefresh refresh;
+    if (options.cancel && *options.cancel) return refresh;
+    // A league that failed is not kept: the next start plays it again.
+    refresh.failed = enough && !result.completed;
+    if (!folder.error.empty() || refresh.failed) return refresh;
+    refresh.entries = LeagueCacheEntries(folder, result);
+    // A data folder that cannot be written keeps no cache: the results are shown all the same.
+    WriteLeagueCache(path, refresh.entries);
+    return refresh;
+}
+
+}  // namespace pelmora::league

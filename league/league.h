@@ -27,7 +27,7 @@
 
 #include "records/records.h"
 
-namespace pelmora::headless {
+namespace pelmora::league {
 
 inline constexpr int kLeagueMinEntrants = 4;
 
@@ -137,4 +137,4 @@ struct LeagueFolder {
 // opponent file; a file that cannot be read is left out and named in `unreadable`.
 LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder);
 
-}  // namespace pelmora::headless
+}  // namespace pelmora::league

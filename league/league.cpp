@@ -1,4 +1,4 @@
-#include "headless/league.h"
+#include "league/league.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,19 @@
 #include "storage/file_io.h"
 #include "storage/files.h"
 
-namespace pelmora::headless {
+namespace pelmora::league {
+
+// The league plays its matches on the headless table, through the runner that spreads them over
+// threads.
+using headless::DriveResult;
+using headless::HeadlessMatch;
+using headless::MatchRandom;
+using headless::MatchSeed;
+using headless::Outcome;
+using headless::PlayMatch;
+using headless::RunMatchesInOrder;
+using headless::RunPlan;
+using headless::SeatMatch;
 
 namespace {
 
@@ -326,4 +338,4 @@ LeagueFolder ReadLeagueFolder(const std::filesystem::path& folder) {
     return out;
 }
 
-}  // namespace pelmora::headless
+}  // namespace pelmora::league

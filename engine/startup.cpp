@@ -22,7 +22,7 @@ PlayerData ForNewMatch(PlayerData player) {
 
 }  // namespace
 
-void Game::Tell(FileError error) { dialogs_.Message(LoadText(error.text), MessageIcon::Error); }
+void Game::Tell(FileError error) { dialogs_.Message(LoadText(error.text), MessageIcon::Error, FileDetails(error)); }
 
 Game::StartupChoices Game::ListChoices() {
     StartupChoices choices;

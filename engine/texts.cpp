@@ -54,6 +54,8 @@ const std::string& LoadText(int number) {
 
         {kTextQuitQuestion, "ゲームを終了しますか？"},
 
+        {kTextFaceNotPicture, "「%1」は顔写真として読み込めません。BMP か ICO の絵を選んでください。"},
+
         {kTextRules,
          "■ 遊び方\n"
          "あなたと3人のコンピューターで遊ぶドボンです。山札から1枚を場に表向きに置き、"

@@ -56,6 +56,9 @@ enum TextId : int {
     // The table window.
     kTextQuitQuestion = 1301,  // "終わる": leave the match?
 
+    // Tarvok.
+    kTextFaceNotPicture = 1610,  // %1 the chosen face picture in p, which is no picture
+
     // The rules of the game as the user reads them in the "遊び方" window: how the table plays,
     // how a round is scored, when the match ends, and the keys. One paragraph or list line per line
     // ("\n"); lines starting with "■" are headings, lines starting with "・" items of a list.

@@ -209,7 +209,8 @@ QString StartupWindow::Summary(const DataFolders& folders, const std::string& fi
     if (!read) return FromUtf8(LoadText(read.error().text));
     const PlayerData& player = *read;
     const QString lines[] = {
-        FromUtf8(player.Name) + QStringLiteral(":"),
+        // A player is its file: a copied or renamed file is shown by its own name, not the one inside.
+        widgets::FileNameText(fileName) + QStringLiteral(":"),
         QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
         QStringLiteral("ランキング"),
         QStringLiteral("一位:") + QString::number(player.Placings[0]),

@@ -233,6 +233,23 @@ TEST_F(StartupTest, ACopiedOrRenamedPlayerFileIsItsOwnPlayer) {
     EXPECT_EQ(rig.match().Enemies, MatchData{}.Enemies) << "Mio's saved match is not read";
 }
 
+// A saved match copied from another player over a player's own resumes as that player's match,
+// but the placings are the player's: a match never changes them before it ends, so the player
+// file holds them, and another player's never replace them.
+TEST_F(StartupTest, ASavedMatchOfAnotherPlayerKeepsThePlayersOwnPlacings) {
+    PlayerData tomo = WritePlayerFile("Tomo", kTrue);
+    tomo.Placings = {9, 8, 7, 6};
+    const MatchData tomoMatch = WriteSavedMatch(tomo);
+    const PlayerData hana = WritePlayerFile("Hana", kTrue);
+    fs::copy_file(Folders().Games() / "Tomo", Folders().Games() / "Hana", fs::copy_options::overwrite_existing);
+
+    EXPECT_EQ(rig.game.OpenPlayer("Hana"), Game::OpenOutcome::Resumed);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match().Player.Name, "Hana");
+    EXPECT_EQ(rig.match().Player.Placings, hana.Placings);
+    EXPECT_EQ(rig.match().Enemies, tomoMatch.Enemies) << "the copied match is played";
+}
+
 // What a player who begins a new match holds: its name, placings and last time; nothing of a match.
 void ExpectReadyForANewMatch(const MatchData& match, const PlayerData& file) {
     EXPECT_EQ(match.Player.Name, file.Name);

@@ -113,7 +113,7 @@ private slots:
 
     // A data folder that cannot be made: text 901 as given, and the folder and the system's reason.
     void dataFolderThatCannotBeMadeIsToldWithPathAndReason() {
-        testing::TempFolder temp;
+        pelmora::testing::TempFolder temp;
         std::ofstream(temp.path() / "file") << "x";  // XDG_DATA_HOME names a file, not a folder
         fs::create_directories(temp.path() / "program");
         const DataHome home =

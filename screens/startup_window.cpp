@@ -209,8 +209,9 @@ QString StartupWindow::Summary(const DataFolders& folders, const std::string& fi
     if (!read) return FromUtf8(LoadText(read.error().text));
     const PlayerData& player = *read;
     const QString lines[] = {
-        // A player is its file: a copied or renamed file is shown by its own name, not the one inside.
-        widgets::FileNameText(fileName) + QStringLiteral(":"),
+        // A player is its file: a copied or renamed file is shown by its own name, not the one inside,
+        // as the name its file is written with (a file name in code page 932 bytes as its text).
+        FromUtf8(RecordNameOfFile(fileName)) + QStringLiteral(":"),
         QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
         QStringLiteral("ランキング"),
         QStringLiteral("一位:") + QString::number(player.Placings[0]),

@@ -11,14 +11,14 @@
 #include <filesystem>
 #include <vector>
 
-#include "headless/league.h"
+#include "league/league.h"
 
 namespace {
 
 using namespace pelmora;
 
 std::vector<EnemyData> Entrants() {
-    headless::LeagueFolder folder = headless::ReadLeagueFolder(PELMORA_ENEMY_DIR);
+    league::LeagueFolder folder = league::ReadLeagueFolder(PELMORA_ENEMY_DIR);
     if (!folder.error.empty() || folder.records.empty()) {
         std::fprintf(stderr, "rating_bench: no opponents in %s\n", PELMORA_ENEMY_DIR);
         std::exit(1);
@@ -32,19 +32,19 @@ std::vector<EnemyData> Entrants() {
 
 void BM_Rating(benchmark::State& state) {
     const std::vector<EnemyData> entrants = Entrants();
-    headless::LeagueOptions options;
+    league::LeagueOptions options;
     options.matchesPerSeat = state.range(0);
     options.jobs = 1;
     double widest = 0.0;
     long long matches = 0;
     for (auto _ : state) {
-        const headless::LeagueResult result = headless::RunLeague(entrants, options);
+        const league::LeagueResult result = league::RunLeague(entrants, options);
         if (!result.completed) {
             state.SkipWithError(result.failure.c_str());
             return;
         }
         matches = result.matches;
-        for (const headless::LeagueStanding& s : result.table) widest = std::max(widest, s.HalfWidth95());
+        for (const league::LeagueStanding& s : result.table) widest = std::max(widest, s.HalfWidth95());
     }
     state.counters["matches"] = static_cast<double>(matches);
     state.counters["half_width"] = widest;
@@ -52,7 +52,7 @@ void BM_Rating(benchmark::State& state) {
 
 BENCHMARK(BM_Rating)
     ->Arg(250)
-    ->Arg(headless::kRatingMatchesPerSeat)
+    ->Arg(league::kRatingMatchesPerSeat)
     ->Arg(1000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -85,7 +85,8 @@ public:
 };
 class NoMessages final : public tarvok::MessageBoxes {
 public:
-    void Show(QWidget*, const QString&, pelmora::MessageIcon) override {}
+    using tarvok::MessageBoxes::Show;
+    void Show(QWidget*, const QString&, pelmora::MessageIcon, const QString&) override {}
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 # The layering of the sources, checked by the build.
 #
-# Every source includes by the path from the source root ("records/card.h", "engine/game.h"). A
-# library of the core or a front end without Qt is compiled seeing not the whole root but a folder of
-# its own in the build tree that holds links to only the source folders it may use: an include that
-# runs the wrong way (storage/ including engine/) does not compile, whether or not anything in the
-# included header is called.
+# Every source includes by the path from the source root ("records/card.h", "engine/game.h"). Each
+# library of the core, of the front ends (the headless table, the league) and of the windows is
+# compiled seeing not the whole root but a folder of its own in the build tree that holds links to
+# only the source folders it may use: an include that runs the wrong way (storage/ including
+# engine/, a window including headless/) does not compile, whether or not anything in the included
+# header is called. The libraries therefore pass on no include folder to what links them: the
+# programs, tools and tests that may see the whole root link pelmora_core (or say so themselves).
 #
 # A link check then links every object of such a library, whole, into an empty program with only
 # the libraries below it: a call that runs the wrong way without an include (a declaration written
@@ -14,10 +16,12 @@
 # includes it, seeing that layer's folders; so each header is also compiled alone, in a file of its
 # own, seeing what its layer sees (the target TARGET_headers).
 
-# pelmora_layer(TARGET OWN FOLDER... [BELOW FOLDER...]): TARGET's sources, and each header of its
-# OWN folders, see only those folders and the ones BELOW.
+# pelmora_layer(TARGET OWN FOLDER... [BELOW FOLDER...] [LINK LIBRARY...]): TARGET's sources, and
+# each header of its OWN folders, see only those folders and the ones BELOW. LINK names what the
+# headers alone are compiled with besides (Qt for the windows' headers). A program of the layer's
+# own (its main.cpp) is compiled seeing the same: pelmora_layer_program.
 function(pelmora_layer target)
-  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "OWN;BELOW")
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "" "OWN;BELOW;LINK")
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
@@ -41,6 +45,14 @@ function(pelmora_layer target)
   endforeach()
   add_library(${target}_headers OBJECT ${header_sources})
   target_include_directories(${target}_headers PRIVATE ${root})
+  if(layer_LINK)
+    target_link_libraries(${target}_headers PRIVATE ${layer_LINK})
+  endif()
+endfunction()
+
+# pelmora_layer_program(PROGRAM LAYER): PROGRAM's sources see what the library LAYER's sources see.
+function(pelmora_layer_program program layer)
+  target_include_directories(${program} PRIVATE ${CMAKE_BINARY_DIR}/layers/${layer})
 endfunction()
 
 # pelmora_layer_link_checks(TARGET...): for each TARGET, the program TARGET_link_check, built with

@@ -44,8 +44,8 @@ std::optional<QString> QtFileDialogs::Save(QWidget* parent, const QString& title
     return RunFileDialog(parent, QFileDialog::AcceptSave, title, filter, folder, proposedName);
 }
 
-void QtMessageBoxes::Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) {
-    pelmora::widgets::ShowMessageBox(parent, QString::fromUtf8(kEditorTitle), text, icon);
+void QtMessageBoxes::Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon, const QString& details) {
+    pelmora::widgets::ShowMessageBox(parent, QString::fromUtf8(kEditorTitle), text, icon, details);
 }
 
 }  // namespace tarvok

@@ -34,7 +34,10 @@ class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
     // A modal box with an OK button and the program's title; returns when it has been closed.
-    virtual void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) = 0;
+    // `details`, when not empty, are the box's detailed text: for a file refused, the file and why.
+    virtual void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon, const QString& details) = 0;
+    // A box with no details.
+    void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) { Show(parent, text, icon, QString()); }
 };
 
 // Sets up a Qt file dialog as the Qt implementation below shows it: Qt's own dialog rather than
@@ -53,7 +56,8 @@ public:
 
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon) override;
+    using MessageBoxes::Show;
+    void Show(QWidget* parent, const QString& text, pelmora::MessageIcon icon, const QString& details) override;
 };
 
 }  // namespace tarvok

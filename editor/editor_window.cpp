@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "editor/strength_strip.h"
+#include "engine/texts.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
 #include "widgets/application.h"
@@ -311,7 +312,9 @@ void EditorWindow::RateEdited() {
     lblStrength->Request(edited, ownFile_);
 }
 
-void EditorWindow::Tell(const QString& text, MessageIcon icon) { messages_.Show(this, text, icon); }
+void EditorWindow::Tell(const QString& text, MessageIcon icon, const std::string& details) {
+    messages_.Show(this, text, icon, pelmora::widgets::DetailsText(details));
+}
 
 void EditorWindow::ChooseFace() {
     const std::optional<QString> path =
@@ -320,13 +323,22 @@ void EditorWindow::ChooseFace() {
     // Only the bare name is kept: the game and the editor look for the picture in p.
     const QString name = QFileInfo(*path).fileName();
     record_.FaceFile = ToUtf8(name);
-    LoadFace();
+    std::string why;
+    const QPixmap picture = pelmora::widgets::FacePicture(folders_, record_.FaceFile, &why);
+    if (!picture.isNull()) {
+        Picture1->setPixmap(pelmora::widgets::SmoothForRatio(picture, Picture1->devicePixelRatioF()));
+        return;
+    }
+    // The face box keeps what it showed; the user is told which file was refused and why.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(folders_.Pictures() / record_.FaceFile, ec))
+    if (!std::filesystem::is_regular_file(folders_.Pictures() / record_.FaceFile, ec)) {
         Tell(QStringLiteral("「%1」は p フォルダにありません。\n"
                             "顔写真は p フォルダから読み込まれます。この絵を p フォルダに入れてください。")
                  .arg(name),
-             MessageIcon::Warning);
+             MessageIcon::Warning, why);
+    } else {
+        Tell(FromUtf8(pelmora::LoadText(pelmora::kTextFaceNotPicture, {ToUtf8(name)})), MessageIcon::Warning, why);
+    }
 }
 
 void EditorWindow::ClearForm() {
@@ -359,7 +371,7 @@ void EditorWindow::Compile() {
     if (!pelmora::WriteFileAtomically(PathFromText(*path), *bytes, &error)) {
         Tell(QStringLiteral("ファイルを作成できません。ディスクスペースがないか、フォルダが書き込み禁止になっています。\n%1")
                  .arg(*path),
-             MessageIcon::Error);
+             MessageIcon::Error, error);
         return;
     }
     ownFile_ = PathFromText(*path);
@@ -378,7 +390,7 @@ void EditorWindow::ReadFile() {
         const bool opens = QFileInfo(*path).isFile() && file.open(QIODevice::ReadOnly);
         Tell(opens ? QStringLiteral("このファイルは敵ファイルではないか、壊れています。読み込みをやめました。\n%1").arg(*path)
                    : QStringLiteral("ファイルが読み込めません。ファイルがないか、読み込み禁止になっています。\n%1").arg(*path),
-             MessageIcon::Error);
+             MessageIcon::Error, error);
         return;
     }
     record_ = std::move(*read);

@@ -14,6 +14,7 @@
 #include <array>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include <QString>
 #include <QWidget>
@@ -81,7 +82,8 @@ private:
     // plain file name, no such file, not a picture) the face box keeps what it showed. Returns
     // whether a picture was loaded.
     bool LoadFace();
-    void Tell(const QString& text, pelmora::MessageIcon icon);
+    // A box over the window; `details` (bytes, a path among them) are its detailed text.
+    void Tell(const QString& text, pelmora::MessageIcon icon, const std::string& details = {});
 
     pelmora::DataFolders folders_;
     FileDialogs& fileDialogs_;

@@ -5,7 +5,6 @@
 
 #include "editor/editor_dialogs.h"
 #include "editor/editor_window.h"
-#include "engine/texts.h"
 #include "widgets/application.h"
 
 int main(int argc, char* argv[]) {
@@ -19,10 +18,7 @@ int main(int argc, char* argv[]) {
     tarvok::QtFileDialogs fileDialogs;
     tarvok::QtMessageBoxes messages;
     const pelmora::DataHome home = pelmora::widgets::StartDataHome();
-    if (!home.error.empty()) {
-        messages.Show(nullptr, QString::fromStdString(pelmora::LoadText(pelmora::kTextCannotCreate)),
-                      pelmora::MessageIcon::Error);
-    }
+    pelmora::widgets::TellDataHomeFailure(home, QString::fromUtf8(tarvok::kEditorTitle));
     tarvok::EditorWindow window(home.folder, fileDialogs, messages);
     window.show();
     return app.exec();

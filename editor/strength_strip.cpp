@@ -11,7 +11,7 @@ namespace {
 QString Rate(const pelmora::EnemyData& edited, const std::filesystem::path& enemyFolder,
              const std::filesystem::path& ownFile, long long matchesPerSeat, const std::atomic<bool>& cancel,
              bool* cancelled) {
-    pelmora::headless::LeagueFolder folder = pelmora::headless::ReadLeagueFolder(enemyFolder);
+    pelmora::league::LeagueFolder folder = pelmora::league::ReadLeagueFolder(enemyFolder);
     std::vector<pelmora::EnemyData> entrants{edited};
     for (std::size_t k = 0; k < folder.records.size(); ++k) {
         std::error_code ec;
@@ -19,25 +19,25 @@ QString Rate(const pelmora::EnemyData& edited, const std::filesystem::path& enem
         entrants.push_back(std::move(folder.records[k]));
     }
     const int others = static_cast<int>(entrants.size()) - 1;
-    if (others < pelmora::headless::kLeagueMinEntrants - 1) {
+    if (others < pelmora::league::kLeagueMinEntrants - 1) {
         return QStringLiteral("強さ: 比べる相手が足りないため、計算できません（ほかの敵が%1体以上必要です）")
-            .arg(pelmora::headless::kLeagueMinEntrants - 1);
+            .arg(pelmora::league::kLeagueMinEntrants - 1);
     }
 
-    pelmora::headless::LeagueOptions options;
+    pelmora::league::LeagueOptions options;
     options.matchesPerSeat = matchesPerSeat;
     options.seed = 1;
     // One core stays free for the window.
     options.jobs = std::max(1, QThread::idealThreadCount() - 1);
     options.cancel = &cancel;
-    const pelmora::headless::LeagueResult result = pelmora::headless::RunLeague(entrants, options);
+    const pelmora::league::LeagueResult result = pelmora::league::RunLeague(entrants, options);
     if (cancel) {
         *cancelled = true;
         return QString();
     }
     if (!result.completed) return QStringLiteral("強さ: 計算できませんでした");
     const int rank = result.RankOf(0);
-    const pelmora::headless::LeagueStanding& self = result.table[static_cast<std::size_t>(rank - 1)];
+    const pelmora::league::LeagueStanding& self = result.table[static_cast<std::size_t>(rank - 1)];
     return StrengthText(self.MeanPlace(), self.HalfWidth95(), static_cast<int>(entrants.size()), rank);
 }
 

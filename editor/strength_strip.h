@@ -16,7 +16,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "headless/league.h"
+#include "league/league.h"
 #include "records/records.h"
 
 namespace tarvok {
@@ -52,7 +52,7 @@ private:
     QThreadPool pool_;
     pelmora::EnemyData edited_;
     std::filesystem::path ownFile_;
-    long long matchesPerSeat_ = pelmora::headless::kRatingMatchesPerSeat;
+    long long matchesPerSeat_ = pelmora::league::kRatingMatchesPerSeat;
     unsigned generation_ = 0;       // of the latest request; results of older runs are dropped
     std::shared_ptr<std::atomic<bool>> cancel_;  // of the run in progress
     int running_ = 0;               // runs started and not yet reported back

@@ -22,7 +22,7 @@ PlayerData ForNewMatch(PlayerData player) {
 
 }  // namespace
 
-void Game::Tell(FileError error) { dialogs_.Message(LoadText(error.text), MessageIcon::Error); }
+void Game::Tell(FileError error) { dialogs_.Message(LoadText(error.text), MessageIcon::Error, FileDetails(error)); }
 
 Game::StartupChoices Game::ListChoices() {
     StartupChoices choices;
@@ -57,8 +57,11 @@ Game::OpenOutcome Game::OpenPlayer(const std::optional<std::string>& name) {
     if (player->InProgress == kTrue) {
         Result<MatchData> saved = ReadGame(folders_, *name);
         if (saved) {
-            // A saved match copied from another player's holds that player's name too.
+            // A saved match copied from another player's holds that player's name and placings too.
+            // The placings are the player file's: a match never changes them before it ends, and
+            // its end writes the player file before it deletes the saved match.
             saved->Player.Name = *name;
+            saved->Player.Placings = player->Placings;
             LoadMatch(*saved);
             return OpenOutcome::Resumed;
         }

@@ -188,6 +188,7 @@ const std::string& LoadText(int number) {
          "戦績の記録ファイルはいまほかで使われています。戦績は次に書き込めるときに消します。"},
         {kTextHistoryResetFailed, "戦績を消せませんでした。"},
         {kTextHistoryTrendDescription, "最初の平均順位 %1位、いまの平均順位 %2位"},
+        {kTextFaceNotPicture, "「%1」は顔写真として読み込めません。BMP か ICO の絵を選んでください。"},
 
         {kTextRules,
          "■ 遊び方\n"

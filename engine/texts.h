@@ -196,6 +196,8 @@ enum TextId : int {
     kTextHistoryResetLater = 2151,     // the file is busy: the reset is made at the next write
     kTextHistoryResetFailed = 2152,
     kTextHistoryTrendDescription = 2153,  // %1 the first average, %2 the last, for a screen reader
+    // Tarvok.
+    kTextFaceNotPicture = 1610,  // %1 the chosen face picture in p, which is no picture
 
     // The rules of the game as the user reads them in the "遊び方" window: how the table plays,
     // how a round is scored, when the match ends, and the keys. One paragraph or list line per line

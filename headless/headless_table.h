@@ -67,16 +67,18 @@ public:
 // unreadable opponent file is only counted: the driver decides what to do.
 class SilentDialogs final : public Dialogs {
 public:
-    void Message(const std::string&, MessageIcon) override {}
+    using Dialogs::Message;
+    void Message(const std::string&, MessageIcon, const std::string&) override {}
     bool Confirm(const std::string&) override { return true; }
     void EndProcess() override { ++endProcessCalls; }
     int endProcessCalls = 0;
 };
 
-// A message box the game showed: its text and its icon.
+// A message box the game showed: its text, its icon and its details.
 struct ShownMessage {
     std::string text;
     MessageIcon icon;
+    std::string details = {};
 };
 
 // Message boxes that nobody sees but that keep, in order, every text with its icon and every
@@ -85,8 +87,9 @@ struct ShownMessage {
 // which failure a start-up met; the tests read what the game told the user.
 class RecordingDialogs final : public Dialogs {
 public:
-    void Message(const std::string& text, MessageIcon icon) override {
-        messages.push_back({text, icon});
+    using Dialogs::Message;
+    void Message(const std::string& text, MessageIcon icon, const std::string& details) override {
+        messages.push_back({text, icon, details});
         if (onMessage) onMessage(text);
     }
     bool Confirm(const std::string& text) override {

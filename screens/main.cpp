@@ -9,7 +9,6 @@
 
 #include "chronicle/chronicle.h"
 #include "engine/game.h"
-#include "engine/texts.h"
 #include "records/random.h"
 #include "screens/screen_dialogs.h"
 #include "screens/screens.h"
@@ -31,10 +30,11 @@ int main(int argc, char* argv[]) {
     const auto seed = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     pelmora::SeededRandom random(seed);
     pelmora::screens::QtDialogs dialogs;
-    // A user folder that cannot be made is reported as any data folder that cannot be made; the
-    // start-up screen then finds no opponents and says so.
+    // A user folder that cannot be made is reported as any data folder that cannot be made, with the
+    // folder and the reason as the box's details; the start-up screen then finds no opponents and
+    // says so.
     const pelmora::DataHome home = pelmora::widgets::StartDataHome();
-    if (!home.error.empty()) dialogs.Message(pelmora::LoadText(pelmora::kTextCannotCreate), pelmora::MessageIcon::Error);
+    pelmora::widgets::TellDataHomeFailure(home, QString::fromLatin1(pelmora::screens::kProgramTitle));
     const pelmora::DataFolders folders(home.folder);
 
     // The match history, beside the four folders: opened and written on a thread of its own. It is

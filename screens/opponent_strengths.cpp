@@ -19,50 +19,45 @@ OpponentStrengths::~OpponentStrengths() {
 }
 
 void OpponentStrengths::Refresh() {
-    const std::filesystem::path cache = folders_.Root() / headless::kLeagueCacheName;
     if (computing_) return;
-    entries_ = headless::ReadLeagueCache(cache).value_or(std::vector<headless::LeagueCacheEntry>{});
-    if (headless::LeagueCacheIsCurrent(cache, folders_.Enemy())) return;
-
+    const std::filesystem::path cache = folders_.Root() / league::kLeagueCacheName;
+    // The read is bounded by the opponent files listed (league/league_cache.h): it costs no more
+    // than the list of opponents the window has just shown, so it stays on the window's thread and
+    // a current cache is shown at once.
+    if (auto current = league::ReadCurrentLeagueCache(cache, folders_.Enemy())) {
+        entries_ = std::move(*current);
+        return;
+    }
+    entries_.clear();
     computing_ = true;
     failed_ = false;
     cancel_ = std::make_shared<std::atomic<bool>>(false);
+    league::LeagueOptions options;
+    options.matchesPerSeat = matchesPerSeat_;
+    options.seed = 1;
+    // One core stays free for the window.
+    options.jobs = std::max(1, QThread::idealThreadCount() - 1);
     OpponentStrengths* self = this;
-    pool_.start([self, cache, enemy = folders_.Enemy(), matches = matchesPerSeat_, cancel = cancel_] {
-        const headless::LeagueFolder folder = headless::ReadLeagueFolder(enemy);
-        headless::LeagueOptions options;
-        options.matchesPerSeat = matches;
-        options.seed = 1;
-        // One core stays free for the window.
-        options.jobs = std::max(1, QThread::idealThreadCount() - 1);
+    pool_.start([self, cache, enemy = folders_.Enemy(), options, cancel = cancel_]() mutable {
         options.cancel = cancel.get();
-        const bool enough = folder.records.size() >= static_cast<std::size_t>(headless::kLeagueMinEntrants);
-        const headless::LeagueResult result = enough ? headless::RunLeague(folder.records, options) : headless::LeagueResult{};
+        league::LeagueRefresh refresh = league::RefreshLeagueCache(cache, enemy, options);
         if (*cancel) return;
-        // A league that failed is not kept: the next start plays it again.
-        const bool failed = enough && !result.completed;
-        std::vector<headless::LeagueCacheEntry> entries;
-        if (folder.error.empty() && !failed) {
-            entries = headless::LeagueCacheEntries(folder, result);
-            // A data folder that cannot be written keeps no cache: the results are shown all the same.
-            headless::WriteLeagueCache(cache, entries);
-        }
         // The destructor waits for this run, so `self` is alive; a call queued to it after it has
         // gone is dropped by Qt.
         QMetaObject::invokeMethod(
             self,
-            [self, failed, entries = std::move(entries)]() mutable {
-                self->entries_ = std::move(entries);
+            [self, refresh = std::move(refresh)]() mutable {
+                self->entries_ = std::move(refresh.entries);
                 self->computing_ = false;
-                self->failed_ = failed;
+                self->failed_ = refresh.failed;
                 if (self->onUpdated) self->onUpdated();
             },
             Qt::QueuedConnection);
     });
 }
 
-std::optional<headless::LeagueCacheEntry> OpponentStrengths::For(const std::string& file) const {
-    for (const headless::LeagueCacheEntry& e : entries_) {
+std::optional<league::LeagueCacheEntry> OpponentStrengths::For(const std::string& file) const {
+    for (const league::LeagueCacheEntry& e : entries_) {
         if (e.file == file) return e;
     }
     return std::nullopt;

@@ -1,9 +1,11 @@
 // The league results of the opponents in enemy, for the start-up screen's opponent choice.
 //
-// They are kept in a small cache file in the data folder (headless/league_cache.h). Refresh reads
-// it and, when it is missing or no longer describes the opponent files, plays the league again on a
-// thread of its own and writes the cache; the screen is told through onUpdated and never waits.
-// While a league is played the results read before are not shown: they may be the old figures of a
+// They are kept in a small cache file in the data folder, which the league reads and refreshes
+// (league/league_cache.h); this class only keeps the league off the window's thread and hands its
+// results to the screen. Refresh reads the cache and, when it is missing or no longer describes the
+// opponent files, has the league played again on a thread of its own, which writes the cache; the
+// screen is told through onUpdated and never waits.
+// While a league is played no results are shown: those of a stale cache may be the old figures of a
 // changed opponent.
 #pragma once
 
@@ -17,7 +19,7 @@
 #include <QObject>
 #include <QThreadPool>
 
-#include "headless/league_cache.h"
+#include "league/league_cache.h"
 #include "storage/files.h"
 
 namespace pelmora::screens {
@@ -31,7 +33,7 @@ public:
     void Refresh();
 
     // The result of opponent file `file`, when one is known.
-    std::optional<headless::LeagueCacheEntry> For(const std::string& file) const;
+    std::optional<league::LeagueCacheEntry> For(const std::string& file) const;
     // A league is being played.
     bool Computing() const { return computing_; }
     // The last league played failed (a match did not end); nothing was written to the cache.
@@ -46,10 +48,10 @@ public:
 private:
     DataFolders folders_;
     QThreadPool pool_;
-    std::vector<headless::LeagueCacheEntry> entries_;
+    std::vector<league::LeagueCacheEntry> entries_;
     bool computing_ = false;
     bool failed_ = false;
-    long long matchesPerSeat_ = headless::kRatingMatchesPerSeat;
+    long long matchesPerSeat_ = league::kRatingMatchesPerSeat;
     std::shared_ptr<std::atomic<bool>> cancel_;
 };
 

@@ -9,8 +9,9 @@
 
 namespace pelmora::screens {
 
-void QtDialogs::Message(const std::string& text, MessageIcon icon) {
-    widgets::ShowMessageBox(widgets::DialogOwner(), QString::fromLatin1(kProgramTitle), widgets::FromUtf8(text), icon);
+void QtDialogs::Message(const std::string& text, MessageIcon icon, const std::string& details) {
+    widgets::ShowMessageBox(widgets::DialogOwner(), QString::fromLatin1(kProgramTitle), widgets::FromUtf8(text), icon,
+                            widgets::DetailsText(details));
 }
 
 bool QtDialogs::Confirm(const std::string& text) {

@@ -13,7 +13,8 @@ inline constexpr char kProgramTitle[] = "Pelmora";
 // at once with a failure status.
 class QtDialogs final : public Dialogs {
 public:
-    void Message(const std::string& text, MessageIcon icon) override;
+    using Dialogs::Message;
+    void Message(const std::string& text, MessageIcon icon, const std::string& details) override;
     bool Confirm(const std::string& text) override;
     void EndProcess() override;
 };

@@ -229,7 +229,9 @@ QString StartupWindow::Summary(const DataFolders& folders, const std::string& fi
     if (!read) return FromUtf8(LoadText(read.error().text));
     const PlayerData& player = *read;
     const QString lines[] = {
-        FromUtf8(player.Name) + QStringLiteral(":"),
+        // A player is its file: a copied or renamed file is shown by its own name, not the one inside,
+        // as the name its file is written with (a file name in code page 932 bytes as its text).
+        FromUtf8(RecordNameOfFile(fileName)) + QStringLiteral(":"),
         QStringLiteral("前回試合時刻: ") + DateTimeText(player.LastPlayed),
         QStringLiteral("ランキング"),
         QStringLiteral("一位:") + QString::number(player.Placings[0]),
@@ -291,7 +293,7 @@ QString StartupWindow::OpponentText(const std::string& fileName) const {
     if (!record->Description.empty()) text += QStringLiteral("\r\n") + FromUtf8(record->Description);
     text += QStringLiteral("\r\n\r\n");
     // While a league is played, a result read before may be the old figure of a changed opponent.
-    const std::optional<headless::LeagueCacheEntry> result = strengths->For(fileName);
+    const std::optional<league::LeagueCacheEntry> result = strengths->For(fileName);
     if (strengths->Computing()) {
         text += QStringLiteral("強さ: 計算中…");
     } else if (strengths->Failed()) {

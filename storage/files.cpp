@@ -1,8 +1,12 @@
 #include "storage/files.h"
 
+#include <algorithm>
+#include <string_view>
 #include <system_error>
 
+#include "storage/cp932.h"
 #include "storage/file_io.h"
+#include "storage/utf8.h"
 
 namespace pelmora {
 namespace fs = std::filesystem;
@@ -10,10 +14,15 @@ namespace fs = std::filesystem;
 namespace {
 
 // A data folder below the program folder, created when missing and flushed into the program
-// folder, which is never created here.
-bool EnsureFolder(const fs::path& folder) {
+// folder, which is never created here. On failure *error says why.
+bool EnsureFolder(const fs::path& folder, std::string* error) {
     std::error_code ec;
-    return fs::is_directory(folder.parent_path(), ec) && CreateFolderDurably(folder, nullptr);
+    if (!fs::is_directory(folder.parent_path(), ec)) {
+        *error = "cannot create " + folder.string() + ": the data folder " + folder.parent_path().string() +
+                 " is missing";
+        return false;
+    }
+    return CreateFolderDurably(folder, error);
 }
 
 // Whether the folder holds an entry of exactly this name (a file, a folder or a link, even a
@@ -74,16 +83,61 @@ Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std:
     return ReadNamed<PlayerData>(folders, folders.Players(), name, DecodePlayerWithoutCards, kTextCannotRead);
 }
 
+namespace {
+
+// Writes the record as the file `name` in `folder`, which is first created when `makeFolder`
+// says so; a failure with text 901 and why.
+template <class R>
+Result<void> WriteNamed(const DataFolders& folders, const fs::path& folder, const std::string& name, const R& record,
+                        std::optional<Bytes> (*encode)(const R&, std::string*), bool makeFolder) {
+    if (!NamesAFile(folders, name)) return FileError{kTextCannotCreate, {}, NoFileReason(folders, name)};
+    std::string why;
+    const std::optional<Bytes> bytes = encode(record, &why);
+    if (!bytes) return FileError{kTextCannotCreate, {}, (folder / name).string() + ": " + why};
+    if ((makeFolder && !EnsureFolder(folder, &why)) || !WriteFileAtomically(folder / name, *bytes, &why)) {
+        return FileError{kTextCannotCreate, {}, std::move(why)};
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string RecordNameOfFile(const std::string& fileName) {
+    if (ToCp932(fileName)) return fileName;
+    bool utf8 = true;
+    for (std::string_view rest(fileName); utf8 && !rest.empty();) {
+        const std::size_t length = Utf8SequenceLength(rest);
+        utf8 = length > 0;
+        rest.remove_prefix(length);
+    }
+    if (!utf8) {
+        if (std::optional<std::string> text = FromCp932(fileName)) return *text;
+    }
+    std::string name;
+    std::string_view rest(fileName);
+    while (!rest.empty()) {
+        const std::size_t length = std::max<std::size_t>(Utf8SequenceLength(rest), 1);
+        const std::string_view character = rest.substr(0, length);
+        name += ToCp932(character) ? std::string(character) : std::string("?");
+        rest.remove_prefix(length);
+    }
+    return name;
+}
+
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player) {
-    std::optional<Bytes> bytes;
-    if (NamesAFile(folders, player.Name)) bytes = EncodePlayer(player);
-    if (bytes && WriteFileAtomically(folders.Players() / player.Name, *bytes)) return {};
-    return FileError{kTextCannotCreate};
+    if (NamesAFile(folders, player.Name) && !ToCp932(player.Name)) {
+        PlayerData named = player;
+        named.Name = RecordNameOfFile(player.Name);
+        return WriteNamed(folders, folders.Players(), player.Name, named, EncodePlayer, false);
+    }
+    return WriteNamed(folders, folders.Players(), player.Name, player, EncodePlayer, false);
 }
 
 Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& name, double now) {
     // A name that names no file here is refused below with text 901.
-    if (NamesAFile(folders, name) && EntryExists(folders.Players() / name)) return FileError{kTextPlayerExists};
+    if (NamesAFile(folders, name) && EntryExists(folders.Players() / name)) {
+        return FileError{kTextPlayerExists, {}, (folders.Players() / name).string() + ": exists already"};
+    }
 
     PlayerData player;
     player.Name = name;
@@ -91,12 +145,9 @@ Result<PlayerData> CreatePlayer(const DataFolders& folders, const std::string& n
     player.InProgress = kFalse;
 
     // The name is checked first, so a refused name creates nothing, not even the folder.
-    std::optional<Bytes> bytes;
-    if (NamesAFile(folders, name)) bytes = EncodePlayer(player);
-    if (bytes && EnsureFolder(folders.Players()) && WriteFileAtomically(folders.Players() / name, *bytes)) {
-        return player;
-    }
-    return FileError{kTextCannotCreate};
+    Result<void> written = WriteNamed(folders, folders.Players(), name, player, EncodePlayer, true);
+    if (!written) return written.error();
+    return player;
 }
 
 Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name) {
@@ -108,12 +159,12 @@ Result<MatchData> ReadGame(const DataFolders& folders, const std::string& player
 }
 
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match) {
-    std::optional<Bytes> bytes;
-    if (NamesAFile(folders, match.Player.Name)) bytes = EncodeMatch(match);
-    if (bytes && EnsureFolder(folders.Games()) && WriteFileAtomically(folders.Games() / match.Player.Name, *bytes)) {
-        return {};
+    if (NamesAFile(folders, match.Player.Name) && !ToCp932(match.Player.Name)) {
+        MatchData named = match;
+        named.Player.Name = RecordNameOfFile(match.Player.Name);
+        return WriteNamed(folders, folders.Games(), match.Player.Name, named, EncodeMatch, true);
     }
-    return FileError{kTextCannotCreate};
+    return WriteNamed(folders, folders.Games(), match.Player.Name, match, EncodeMatch, true);
 }
 
 bool WriteEnemyFile(const fs::path& path, const EnemyData& enemy, std::string* error) {

@@ -60,7 +60,15 @@ Result<PlayerData> ReadPlayer(const DataFolders& folders, const std::string& nam
 // summary): the hand comes back empty and no card mark is interned (DecodePlayerWithoutCards).
 Result<PlayerData> ReadPlayerWithoutCards(const DataFolders& folders, const std::string& name);
 
-// Writes the player file named by player.Name (the folder is not created). Fails with text 901.
+// The name a record written under the file name `fileName` holds inside: the file name itself
+// whenever code page 932 holds it (every name the programs create). A file name that is no UTF-8
+// but is code page 932 (a player file copied from Windows) gives its code page 932 text; anything
+// else keeps what code page 932 holds and has a '?' for each other character or stray byte. So a
+// player whose file has any name can be written, and always under that name.
+std::string RecordNameOfFile(const std::string& fileName);
+
+// Writes the player file named by player.Name (the folder is not created), the name inside being
+// RecordNameOfFile(player.Name). Fails with text 901.
 Result<void> WritePlayer(const DataFolders& folders, const PlayerData& player);
 
 // Creates dobondata if missing and writes the file of a new player `name`: no match in progress,
@@ -78,7 +86,7 @@ Result<EnemyData> ReadEnemy(const DataFolders& folders, const std::string& name)
 Result<MatchData> ReadGame(const DataFolders& folders, const std::string& playerName);
 
 // Creates GameData if missing and writes the whole match record as the saved match, named by
-// match.Player.Name. Fails with text 901.
+// match.Player.Name, the player's name inside being RecordNameOfFile of it. Fails with text 901.
 Result<void> WriteGame(const DataFolders& folders, const MatchData& match);
 
 // Writes an opponent file at a full path (the editor's save). Returns false with *error set to a

@@ -1,6 +1,7 @@
 #include "widgets/application.h"
 
 #include <optional>
+#include <string_view>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "engine/texts.h"
+#include "storage/utf8.h"
 #include "widgets/text.h"
 
 namespace pelmora::widgets {
@@ -22,6 +25,12 @@ std::filesystem::path ProgramFolder() {
 DataHome StartDataHome() {
     const std::filesystem::path program = ProgramFolder();
     return ChooseDataHome(program, program / PELMORA_BUNDLED_DATA, CurrentEnvironment());
+}
+
+void TellDataHomeFailure(const DataHome& home, const QString& title) {
+    if (home.error.empty()) return;
+    ShowMessageBox(DialogOwner(), title, FromUtf8(LoadText(kTextCannotCreate)), MessageIcon::Error,
+                   DetailsText(home.folder.native() + "\n" + home.error));
 }
 
 bool UseJapaneseStandardDialogs() {
@@ -67,9 +76,27 @@ QWidget* DialogOwner() {
     return only;
 }
 
-void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon) {
+QString DetailsText(const std::string& details) {
+    QString text;
+    std::string_view rest(details);
+    while (!rest.empty()) {
+        const std::size_t length = Utf8SequenceLength(rest);
+        if (length == 0) {
+            text += QStringLiteral("\\x%1").arg(static_cast<unsigned char>(rest.front()), 2, 16, QLatin1Char('0'));
+            rest.remove_prefix(1);
+            continue;
+        }
+        text += QString::fromUtf8(rest.data(), static_cast<qsizetype>(length));
+        rest.remove_prefix(length);
+    }
+    return text;
+}
+
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
+                    const QString& details) {
     QMessageBox box(MessageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
     box.setWindowModality(Qt::ApplicationModal);
+    if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <QFont>
 #include <QMessageBox>
@@ -24,6 +25,11 @@ std::filesystem::path ProgramFolder();
 // installation's share/pelmora as seen from the program's folder.
 DataHome StartDataHome();
 
+// When the data folder of this start could not be made or read (home.error): a box titled `title`
+// with text 901 as the programs have always said it, and as its details the folder and the reason
+// the system gave. Nothing when the start went well.
+void TellDataHomeFailure(const DataHome& home, const QString& title);
+
 // Loads Qt's own Japanese translations so that the standard dialogs (file dialogs, the buttons of
 // message boxes) speak as the rest of the program does, and makes Japanese the default locale.
 // Call before the first window. Returns false, leaving Qt's English, when the translations are not
@@ -45,7 +51,14 @@ QMessageBox::Icon MessageBoxIcon(MessageIcon icon);
 QWidget* DialogOwner();
 
 // A modal message box with an OK button, titled `title`, over `owner` (may be null); returns when
-// the user has closed it.
-void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon);
+// the user has closed it. Non-empty `details` are the box's detailed text, which the user opens
+// with its "詳細" button.
+void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
+                    const QString& details = QString());
+
+// Details given as bytes (a path the system names in any encoding, a reason after it) as text:
+// UTF-8 where they are UTF-8, each other byte as \xNN, so a file name copied from Windows still
+// shows which file it is.
+QString DetailsText(const std::string& details);
 
 }  // namespace pelmora::widgets

@@ -2,16 +2,35 @@
 
 #include <optional>
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include "storage/file_io.h"
+
 namespace pelmora::widgets {
 
-QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile) {
-    QPixmap picture;
-    if (!IsPlainName(faceFile)) return picture;
-    const std::optional<Bytes> bytes = ReadFileBytes(folders.Pictures() / faceFile);
-    if (!bytes || bytes->empty()) return picture;
+QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile, std::string* why) {
+    std::string reason;
+    if (!why) why = &reason;
+    const std::filesystem::path path = folders.Pictures() / faceFile;
+    if (!IsPlainName(faceFile)) {
+        *why = "\"" + faceFile + "\" is no plain file name";
+        return QPixmap();
+    }
+    const std::optional<Bytes> bytes = ReadFileBytes(path, why);
+    if (!bytes) return QPixmap();
     // The format is told from the content (BMP and ICO both have their own header).
-    if (!picture.loadFromData(bytes->data(), static_cast<uint>(bytes->size()))) return QPixmap();
-    return picture;
+    QByteArray data(reinterpret_cast<const char*>(bytes->data()), static_cast<qsizetype>(bytes->size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *why = path.native() + ": " + reader.errorString().toStdString();
+        return QPixmap();
+    }
+    return QPixmap::fromImage(image);
 }
 
 QPixmap SmoothForRatio(const QPixmap& picture, qreal ratio) {

@@ -11,9 +11,10 @@
 namespace pelmora::widgets {
 
 // The picture in p named by faceFile; a null pixmap when the name is empty or no plain file name,
-// when p has no such regular file, or when the file is not a picture. The file is read by its bytes,
-// so a program folder whose name is not UTF-8 works too.
-QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile);
+// when p has no such regular file, or when the file is not a picture, with *why (when given) naming
+// the file and the reason. The file is read by its bytes, so a program folder whose name is not
+// UTF-8 works too.
+QPixmap FacePicture(const DataFolders& folders, const std::string& faceFile, std::string* why = nullptr);
 
 // The picture for a widget that paints `ratio` device pixels to one pixel of the layout, for
 // controls that draw a pixmap as it is (labels): above 1 it is scaled up smoothly, not in blocks,

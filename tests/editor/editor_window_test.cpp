@@ -548,6 +548,11 @@ private slots:
         QCOMPARE(messages_.shown.size(), std::size_t{1});
         QCOMPARE(messages_.shown.front().icon, MessageIcon::Error);
         QVERIFY(messages_.shown.front().text.contains(QStringLiteral("作成できません")));
+        // The details name the file and the reason the system gave.
+        const QString& details = messages_.shown.front().details;
+        QVERIFY2(details.contains(Q(Enemy() / target.toStdString())), qPrintable(details));
+        QVERIFY2(details.contains(QStringLiteral("No such file or directory")) || details.contains(QStringLiteral("Is a directory")),
+                 qPrintable(details));
         QVERIFY(Form() == before);
         QVERIFY(fs::is_directory(Enemy() / "a folder"));
         QCOMPARE(FilesIn(Enemy()), std::size_t{1});  // only "a folder"
@@ -557,22 +562,25 @@ private slots:
         QTest::addColumn<QString>("kind");  // "missing", "folder" or "bytes"
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("why");  // in the details, after the file's path
         EnemyData sample;
         sample.Name = "サンプル";
         sample.Serifu[0] = "引くよ";
         const QByteArray whole = Encoded(sample);
-        QTest::newRow("missing file") << "missing" << QByteArray() << "読み込めません";
-        QTest::newRow("a folder") << "folder" << QByteArray() << "読み込めません";
-        QTest::newRow("empty file") << "bytes" << QByteArray() << "壊れています";
-        QTest::newRow("cut short in the hand") << "bytes" << whole.left(500) << "壊れています";
+        QTest::newRow("missing file") << "missing" << QByteArray() << "読み込めません" << "No such file or directory";
+        QTest::newRow("a folder") << "folder" << QByteArray() << "読み込めません" << "not a regular file";
+        QTest::newRow("empty file") << "bytes" << QByteArray() << "壊れています" << "the record ends early";
+        QTest::newRow("cut short in the hand") << "bytes" << whole.left(500) << "壊れています" << "the record ends early";
         QTest::newRow("cut short in the face file")
-            << "bytes" << whole.left(whole.size() - 1) << "壊れています";
-        QTest::newRow("name runs past the end") << "bytes" << QByteArray("\xff\xff\x83\x4e", 4) << "壊れています";
+            << "bytes" << whole.left(whole.size() - 1) << "壊れています" << "FaceFile";
+        QTest::newRow("name runs past the end")
+            << "bytes" << QByteArray("\xff\xff\x83\x4e", 4) << "壊れています" << "runs past the end";
     }
     void unreadableOrDamagedFileIsRefused() {
         QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, says);
+        QFETCH(QString, why);
         const fs::path source = Enemy() / "bad";
         if (kind == "folder") fs::create_directory(source);
         if (kind == "bytes") PutBytes(source, bytes);
@@ -585,6 +593,8 @@ private slots:
         QCOMPARE(messages_.shown.size(), std::size_t{1});
         QCOMPARE(messages_.shown.front().icon, MessageIcon::Error);
         QVERIFY2(messages_.shown.front().text.contains(says), qPrintable(messages_.shown.front().text));
+        const QString& details = messages_.shown.front().details;
+        QVERIFY2(details.contains(Q(source)) && details.contains(why), qPrintable(details));
         QVERIFY(Form() == before);
         QVERIFY(w_->Record() == record);
     }
@@ -631,20 +641,28 @@ private slots:
         QTest::addColumn<QString>("inP");        // what p holds under the chosen name
         QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("shown");        // the face box afterwards
-        QTest::addColumn<bool>("warned");
+        QTest::addColumn<QString>("warning");  // the text of the warning; empty for none
+        QTest::addColumn<QString>("why");      // its details, after the path in p
         const QSize before(20, 20);
-        QTest::newRow("BMP in p") << "p" << "bmp" << "face.bmp" << QSize(36, 36) << false;
-        QTest::newRow("ICO in p") << "p" << "ico" << "face.ico" << QSize(32, 32) << false;
-        QTest::newRow("not a picture in p") << "p" << "garbage" << "face.bmp" << before << false;
-        QTest::newRow("elsewhere, same name in p") << "elsewhere" << "bmp" << "face.bmp" << QSize(36, 36) << false;
-        QTest::newRow("elsewhere, none in p") << "elsewhere" << "none" << "face.bmp" << before << true;
+        const QString notInP = QStringLiteral(
+            "「face.bmp」は p フォルダにありません。\n顔写真は p フォルダから読み込まれます。この絵を p フォルダに入れてください。");
+        const QString notAPicture = QStringLiteral("「face.bmp」は顔写真として読み込めません。BMP か ICO の絵を選んでください。");
+        QTest::newRow("BMP in p") << "p" << "bmp" << "face.bmp" << QSize(36, 36) << QString() << QString();
+        QTest::newRow("ICO in p") << "p" << "ico" << "face.ico" << QSize(32, 32) << QString() << QString();
+        QTest::newRow("not a picture in p") << "p" << "garbage" << "face.bmp" << before << notAPicture
+                                            << "Unsupported image format";
+        QTest::newRow("elsewhere, same name in p")
+            << "elsewhere" << "bmp" << "face.bmp" << QSize(36, 36) << QString() << QString();
+        QTest::newRow("elsewhere, none in p") << "elsewhere" << "none" << "face.bmp" << before << notInP
+                                              << "No such file or directory";
     }
     void pictureIsLookedUpByNameInP() {
         QFETCH(QString, chosenIn);
         QFETCH(QString, inP);
         QFETCH(QString, name);
         QFETCH(QSize, shown);
-        QFETCH(bool, warned);
+        QFETCH(QString, warning);
+        QFETCH(QString, why);
         FillForm();  // shows a 20 x 20 picture
         const fs::path elsewhere = temp_->path() / "elsewhere";
         fs::create_directory(elsewhere);
@@ -658,8 +676,12 @@ private slots:
 
         QCOMPARE(QString::fromStdString(w_->Record().FaceFile), name);
         QCOMPARE(ShownPicture(), shown);
-        QCOMPARE(messages_.shown.size(), static_cast<std::size_t>(warned ? 1 : 0));
-        if (warned) QVERIFY(messages_.shown.front().text.contains(name));
+        QCOMPARE(messages_.shown.size(), static_cast<std::size_t>(warning.isEmpty() ? 0 : 1));
+        if (warning.isEmpty()) return;
+        QCOMPARE(messages_.shown.front().text, warning);
+        QCOMPARE(messages_.shown.front().icon, MessageIcon::Warning);
+        const QString& details = messages_.shown.front().details;
+        QVERIFY2(details.contains(Q(inPictures)) && details.contains(why), qPrintable(details));
     }
 
     // The opponent's name is proposed as the file name only when it names a file in enemy itself.

@@ -1,14 +1,17 @@
 // The start-up screen's operations without a window: a new player and taking it back, the choice
 // of opponents, Load of a player file (a saved match, a finished player, a saved match that cannot
 // be read, an unreadable player file) and the beginning of a match.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "engine/game.h"
 #include "engine/texts.h"
+#include "storage/file_io.h"
 #include "support/fakes.h"
 
 namespace pelmora {
@@ -230,6 +233,23 @@ TEST_F(StartupTest, ACopiedOrRenamedPlayerFileIsItsOwnPlayer) {
     EXPECT_EQ(rig.match().Enemies, MatchData{}.Enemies) << "Mio's saved match is not read";
 }
 
+// A saved match copied from another player over a player's own resumes as that player's match,
+// but the placings are the player's: a match never changes them before it ends, so the player
+// file holds them, and another player's never replace them.
+TEST_F(StartupTest, ASavedMatchOfAnotherPlayerKeepsThePlayersOwnPlacings) {
+    PlayerData tomo = WritePlayerFile("Tomo", kTrue);
+    tomo.Placings = {9, 8, 7, 6};
+    const MatchData tomoMatch = WriteSavedMatch(tomo);
+    const PlayerData hana = WritePlayerFile("Hana", kTrue);
+    fs::copy_file(Folders().Games() / "Tomo", Folders().Games() / "Hana", fs::copy_options::overwrite_existing);
+
+    EXPECT_EQ(rig.game.OpenPlayer("Hana"), Game::OpenOutcome::Resumed);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_EQ(rig.match().Player.Name, "Hana");
+    EXPECT_EQ(rig.match().Player.Placings, hana.Placings);
+    EXPECT_EQ(rig.match().Enemies, tomoMatch.Enemies) << "the copied match is played";
+}
+
 // What a player who begins a new match holds: its name, placings and last time; nothing of a match.
 void ExpectReadyForANewMatch(const MatchData& match, const PlayerData& file) {
     EXPECT_EQ(match.Player.Name, file.Name);
@@ -359,6 +379,105 @@ TEST_F(StartupTest, AnUnreadablePlayerFileFailsAndLeavesTheMatch) {
         EXPECT_EQ(rig.match(), before);
     }
 }
+
+// A player file copied from Windows keeps its code page 932 name, which is no UTF-8. It is its own
+// player all the same: it resumes, saves and resumes again under that name, the name inside is
+// written as the name's text, and nothing of the player whose file it copied is touched.
+TEST_F(StartupTest, APlayerFileNamedInCodePage932IsItsOwnPlayer) {
+    const std::string copied = "\x83\x7e\x83\x4c";  // ミキ in code page 932
+    const MatchData tomo = WriteSavedMatch(WritePlayerFile("Tomo", kTrue));
+    fs::copy_file(Folders().Players() / "Tomo", Folders().Players() / copied);
+    fs::copy_file(Folders().Games() / "Tomo", Folders().Games() / copied);
+    const Bytes tomoPlayer = *ReadFileBytes(Folders().Players() / "Tomo");
+    const Bytes tomoGame = *ReadFileBytes(Folders().Games() / "Tomo");
+
+    ASSERT_EQ(rig.game.OpenPlayer(copied), Game::OpenOutcome::Resumed);
+    rig.game.ResumeRound();
+    rig.game.RequestClose();
+    EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.messages[0].text << "\n" << rig.dialogs.messages[0].details;
+    ASSERT_TRUE(rig.view.quit) << "the match was saved";
+    const MatchData closed = rig.match();
+    EXPECT_EQ(closed.Player.Name, copied);
+
+    EXPECT_EQ(ReadPlayer(Folders(), copied)->Name, "ミキ");
+    EXPECT_EQ(ReadGame(Folders(), copied)->Player.Name, "ミキ");
+    EXPECT_EQ(*ReadFileBytes(Folders().Players() / "Tomo"), tomoPlayer);
+    EXPECT_EQ(*ReadFileBytes(Folders().Games() / "Tomo"), tomoGame);
+
+    rig.game.LoadMatch(MatchData{});
+    ASSERT_EQ(rig.game.OpenPlayer(copied), Game::OpenOutcome::Resumed);
+    EXPECT_EQ(rig.match(), closed);
+    EXPECT_NE(rig.match(), tomo);
+}
+
+// Every refusal of a file the user gave: the box says what it has always said, its details name
+// the file and why, and nothing in the data folder changes.
+struct RefusalCase {
+    const char* what;
+    std::function<void(StartupTest&)> setUp;
+    std::function<void(Game&)> act;
+    std::vector<int> texts;  // the boxes shown, in order; the first names the file
+    std::string file;        // below the data folder
+    std::string why;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.what; }
+
+class RefusalTest : public StartupTest, public ::testing::WithParamInterface<RefusalCase> {
+public:
+    // Every entry below the data folder, with the bytes of each file.
+    std::map<std::string, Bytes> Snapshot() {
+        std::map<std::string, Bytes> entries;
+        for (const auto& e : fs::recursive_directory_iterator(rig.folder.path())) {
+            const std::string name = fs::relative(e.path(), rig.folder.path()).string();
+            entries[name] = e.is_regular_file() ? *ReadFileBytes(e.path()) : Bytes{};
+        }
+        return entries;
+    }
+    void Put(const std::string& name, const Bytes& bytes) {
+        std::ofstream(rig.folder.path() / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+};
+
+TEST_P(RefusalTest, NamesTheFileAndWhyAndChangesNoFile) {
+    GetParam().setUp(*this);
+    const std::map<std::string, Bytes> before = Snapshot();
+
+    GetParam().act(rig.game);
+
+    std::vector<std::string> texts;
+    for (int number : GetParam().texts) texts.push_back(LoadText(number));
+    ASSERT_EQ(rig.dialogs.Texts(), texts);
+    const std::string& details = rig.dialogs.messages[0].details;
+    EXPECT_THAT(details, ::testing::HasSubstr((rig.folder.path() / GetParam().file).string()));
+    EXPECT_THAT(details, ::testing::HasSubstr(GetParam().why));
+    for (std::size_t k = 1; k < rig.dialogs.messages.size(); ++k) EXPECT_EQ(rig.dialogs.messages[k].details, "");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"a damaged player file", [](StartupTest& t) { static_cast<RefusalTest&>(t).Put("dobondata/Bad", {}); },
+                    [](Game& g) { g.OpenPlayer("Bad"); }, {kTextCannotRead, kTextFileBroken}, "dobondata/Bad",
+                    "the record ends early"},
+        RefusalCase{"a missing player file", [](StartupTest&) {}, [](Game& g) { g.OpenPlayer("Nobody"); },
+                    {kTextCannotRead, kTextFileBroken}, "dobondata/Nobody", "No such file or directory"},
+        RefusalCase{"a damaged saved match",
+                    [](StartupTest& t) {
+                        t.WritePlayerFile("Sora", kTrue);
+                        static_cast<RefusalTest&>(t).Put("GameData/Sora", {});
+                    },
+                    [](Game& g) { g.OpenPlayer("Sora"); }, {kTextNoGameData}, "GameData/Sora", "the record ends early"},
+        RefusalCase{"a damaged opponent file", [](StartupTest& t) { static_cast<RefusalTest&>(t).Put("enemy/Bad", {1}); },
+                    [](Game& g) { g.ChooseOpponents({"Ako", "Bad", "Chie"}); }, {kTextNoEnemy}, "enemy/Bad",
+                    "the record ends early"},
+        RefusalCase{"a taken name", [](StartupTest& t) { t.WritePlayerFile("Hana", kFalse); },
+                    [](Game& g) { g.NewPlayer("Hana"); }, {kTextPlayerExists}, "dobondata/Hana", "exists"},
+        RefusalCase{"a name code page 932 lacks", [](StartupTest&) {}, [](Game& g) { g.NewPlayer("안녕"); },
+                    {kTextCannotCreate}, "dobondata/안녕", "U+C548"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
 
 }  // namespace
 }  // namespace pelmora

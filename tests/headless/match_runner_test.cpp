@@ -10,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "headless/league.h"
 #include "headless/match_runner.h"
 
 namespace pelmora::headless {
@@ -131,12 +130,9 @@ TEST(RunMatchesTest, ResultsReachTheirTakeInOrder) {
     EXPECT_EQ(results.back(), 199 * 199);
 }
 
-TEST(MatchSeedTest, NeighbouringMatchesGetUnrelatedSeedsAndTheLeagueUsesTheSame) {
+TEST(MatchSeedTest, NeighbouringMatchesGetUnrelatedSeeds) {
     std::set<std::uint64_t> seeds;
-    for (long long index = 0; index < 1000; ++index) {
-        seeds.insert(MatchSeed(1, index));
-        EXPECT_EQ(MatchSeed(7, index), LeagueMatchSeed(7, index));
-    }
+    for (long long index = 0; index < 1000; ++index) seeds.insert(MatchSeed(1, index));
     EXPECT_EQ(seeds.size(), 1000u);
     EXPECT_NE(MatchSeed(1, 0), MatchSeed(2, 0));
 }

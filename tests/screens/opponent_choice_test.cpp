@@ -11,7 +11,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
-#include "headless/league_cache.h"
+#include "league/league_cache.h"
 #include "storage/file_io.h"
 #include "screens/opponent_strengths.h"
 #include "screens/startup_window.h"
@@ -29,7 +29,7 @@ private:
     std::unique_ptr<Rig> rig;
     std::unique_ptr<StartupWindow> w;
 
-    fs::path Cache() const { return rig->folders.Root() / headless::kLeagueCacheName; }
+    fs::path Cache() const { return rig->folders.Root() / league::kLeagueCacheName; }
 
     void WriteOpponent(const std::string& name, const std::string& description, int carelessness) {
         EnemyData e;
@@ -112,7 +112,7 @@ private slots:
     void cacheIsUsedUntilAnOpponentFileIsNewerOrTheFolderChanges() {
         OpenAtChoice();
         WaitForLeague();
-        const auto cached = headless::ReadLeagueCache(Cache());
+        const auto cached = league::ReadCurrentLeagueCache(Cache(), rig->folders.Enemy());
         QVERIFY(cached);
         QCOMPARE(cached->size(), std::size_t{4});
 
@@ -132,7 +132,7 @@ private slots:
         ClickEntry(w->FilEnemy, QStringLiteral("Ako"));
         QCOMPARE(Shown(), QStringLiteral("Ako\r\nいつも先を読む\r\n\r\n強さ: 計算中…"));
         w.reset();  // cut short: no cache is written
-        QVERIFY(!headless::LeagueCacheIsCurrent(Cache(), rig->folders.Enemy()));
+        QVERIFY(!league::ReadCurrentLeagueCache(Cache(), rig->folders.Enemy()));
         OpenAtChoice();
         QVERIFY(w->strengths->Computing());
         WaitForLeague();

@@ -13,18 +13,22 @@
 #include "screens/screen_dialogs.h"
 #include "screens_rig.h"
 #include "support/fakes.h"
+#include "engine/texts.h"
+#include "storage/data_home.h"
+#include "widgets/application.h"
 #include "widgets/face_picture.h"
 #include "widgets/text.h"
 #include "widgets/twips.h"
 
 using namespace pelmora;
 using namespace pelmora::screens;
+namespace fs = std::filesystem;
 
 namespace {
 
 // What a message box showed before it was answered.
 struct SeenBox {
-    QString title, text;
+    QString title, text, details;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QWidget* parent = nullptr;
     bool enabled = false;
@@ -39,7 +43,7 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
             qWarning("no message box is open");
             return;
         }
-        seen = {box->windowTitle(), box->text(), box->icon(), box->parentWidget(), box->isEnabled(), true};
+        seen = {box->windowTitle(), box->text(), box->detailedText(), box->icon(), box->parentWidget(), box->isEnabled(), true};
         box->button(button)->click();
     });
 }
@@ -73,24 +77,56 @@ private slots:
         QCOMPARE(widgets::TwipsSize(twips, 30), QSize(pixels, 2));
     }
 
-    void messageBoxesShowTitleTextAndIcon_data() {
+    // The details, when there are any, are the box's detailed text; a file name that is no UTF-8
+    // shows its stray bytes as \xNN.
+    void messageBoxesShowTitleTextIconAndDetails_data() {
         QTest::addColumn<MessageIcon>("icon");
         QTest::addColumn<QMessageBox::Icon>("shown");
-        QTest::newRow("none") << MessageIcon::None << QMessageBox::NoIcon;
-        QTest::newRow("warning") << MessageIcon::Warning << QMessageBox::Warning;
-        QTest::newRow("error") << MessageIcon::Error << QMessageBox::Critical;
+        QTest::addColumn<QByteArray>("details");
+        QTest::addColumn<QString>("shownDetails");
+        QTest::newRow("none") << MessageIcon::None << QMessageBox::NoIcon << QByteArray() << QString();
+        QTest::newRow("warning") << MessageIcon::Warning << QMessageBox::Warning << QByteArray() << QString();
+        QTest::newRow("error") << MessageIcon::Error << QMessageBox::Critical << QByteArray() << QString();
+        QTest::newRow("error with details")
+            << MessageIcon::Error << QMessageBox::Critical
+            << QByteArray("cannot open /d/dobondata/ミキ: No such file or directory")
+            << QStringLiteral("cannot open /d/dobondata/ミキ: No such file or directory");
+        QTest::newRow("a name in code page 932")
+            << MessageIcon::Error << QMessageBox::Critical << QByteArray("/d/dobondata/\x83\x7e\x83\x4c: the record ends early")
+            << QStringLiteral("/d/dobondata/\\x83~\\x83L: the record ends early");
     }
-    void messageBoxesShowTitleTextAndIcon() {
+    void messageBoxesShowTitleTextIconAndDetails() {
         QFETCH(MessageIcon, icon);
         QFETCH(QMessageBox::Icon, shown);
+        QFETCH(QByteArray, details);
+        QFETCH(QString, shownDetails);
         QtDialogs dialogs;
         SeenBox seen;
         AnswerNextBox(seen, QMessageBox::Ok);
-        dialogs.Message("ファイルが壊れています", icon);
+        dialogs.Message("ファイルが壊れています", icon, details.toStdString());
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QStringLiteral("Pelmora"));
         QCOMPARE(seen.text, QStringLiteral("ファイルが壊れています"));
         QCOMPARE(seen.icon, shown);
+        QCOMPARE(seen.details, shownDetails);
+    }
+
+    // A data folder that cannot be made: text 901 as given, and the folder and the system's reason.
+    void dataFolderThatCannotBeMadeIsToldWithPathAndReason() {
+        pelmora::testing::TempFolder temp;
+        std::ofstream(temp.path() / "file") << "x";  // XDG_DATA_HOME names a file, not a folder
+        fs::create_directories(temp.path() / "program");
+        const DataHome home =
+            ChooseDataHome(temp.path() / "program", temp.path() / "bundled", {temp.path().string(), (temp.path() / "file").string()});
+        QVERIFY(!home.error.empty());
+        SeenBox seen;
+        AnswerNextBox(seen, QMessageBox::Ok);
+        widgets::TellDataHomeFailure(home, QStringLiteral("Pelmora"));
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.text, widgets::FromUtf8(LoadText(kTextCannotCreate)));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QVERIFY2(seen.details.contains(widgets::PathText(temp.path() / "file" / "Pelmora")), qPrintable(seen.details));
+        QVERIFY2(seen.details.contains(QStringLiteral("Not a directory")), qPrintable(seen.details));
     }
 
     void questionAnswersOkOrCancel() {

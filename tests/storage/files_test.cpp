@@ -370,6 +370,68 @@ TEST_F(FilesTest, ReadWholeFileTakesFilesUpToItsLimit) {
     EXPECT_THAT(error, HasSubstr("not a regular file"));
 }
 
+// A player file may have any name a folder allows (one copied from Windows in code page 932, one
+// made by hand): it is written under that name, with a name inside that the record can hold.
+struct FileNameCase {
+    const char* what;
+    std::string fileName;
+    std::string inside;
+};
+void PrintTo(const FileNameCase& c, std::ostream* os) { *os << c.what; }
+
+class RecordNameTest : public FilesTest, public ::testing::WithParamInterface<FileNameCase> {};
+
+TEST_P(RecordNameTest, APlayerOfAnyFileNameIsWrittenUnderItWithANameTheRecordHolds) {
+    const std::string& fileName = GetParam().fileName;
+    EXPECT_EQ(RecordNameOfFile(fileName), GetParam().inside);
+    fs::create_directories(folders.Players());
+    const PlayerData player = Player(fileName, kTrue);
+    ASSERT_TRUE(WritePlayer(folders, player));
+    ASSERT_TRUE(WriteGame(folders, SavedMatch(fileName)));
+    EXPECT_EQ(Tree(), (std::set<std::string>{"dobondata", "dobondata/" + fileName, "GameData", "GameData/" + fileName}));
+
+    PlayerData inside = player;
+    inside.Name = GetParam().inside;
+    EXPECT_EQ(DecodePlayer(Get(folders.Players() / fileName)), inside);
+    MatchData saved = SavedMatch(fileName);
+    saved.Player.Name = GetParam().inside;
+    EXPECT_EQ(DecodeMatch(Get(folders.Games() / fileName)), saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RecordNameTest,
+    ::testing::Values(FileNameCase{"ASCII", "Tomo", "Tomo"},
+                      FileNameCase{"kana and kanji", "ミキ太郎", "ミキ太郎"},
+                      FileNameCase{"code page 932 bytes", "\x83\x7e\x83\x4c", "ミキ"},
+                      FileNameCase{"UTF-8 that code page 932 lacks", "안녕Tomo", "??Tomo"},
+                      FileNameCase{"neither", "a\xff" "b\xe9", "a?b?"}),
+    [](const auto& info) { return testing::CaseName(info.param.what); });
+
+// A write that fails names the file and why, besides its text.
+TEST_F(FilesTest, FailedWritesNameTheFileAndWhy) {
+    Result<void> written = WritePlayer(folders, Player("Bob", kFalse));
+    EXPECT_EQ(TextOf(written), kTextCannotCreate);
+    EXPECT_THAT(written.error().reason, HasSubstr((folders.Players() / "Bob").string()));
+    EXPECT_THAT(written.error().reason, HasSubstr("No such file or directory"));
+
+    Put(folders.Games(), {1});  // a file where GameData should be
+    written = WriteGame(folders, SavedMatch("Bob"));
+    EXPECT_EQ(TextOf(written), kTextCannotCreate);
+    EXPECT_THAT(written.error().reason, HasSubstr(folders.Games().string()));
+    EXPECT_THAT(written.error().reason, HasSubstr("Not a directory"));
+
+    const Result<PlayerData> created = CreatePlayer(folders, "よし〜", kNow);
+    EXPECT_EQ(TextOf(created), kTextCannotCreate);
+    EXPECT_THAT(created.error().reason, HasSubstr((folders.Players() / "よし〜").string()));
+    EXPECT_THAT(created.error().reason, HasSubstr("U+301C"));
+
+    fs::create_directories(folders.Players());
+    Put(folders.Players() / "Ann", {1});
+    const Result<PlayerData> taken = CreatePlayer(folders, "Ann", kNow);
+    EXPECT_EQ(TextOf(taken), kTextPlayerExists);
+    EXPECT_THAT(taken.error().reason, HasSubstr((folders.Players() / "Ann").string()));
+}
+
 TEST(PlainNameTest, AcceptsOnlyPlainNames) {
     EXPECT_TRUE(IsPlainName("Bob"));
     EXPECT_TRUE(IsPlainName("太郎"));

@@ -39,16 +39,20 @@ private:
     std::optional<QString> Next();
 };
 
-// A message box the window showed: its text and its icon.
+// A message box the window showed: its text, its icon and its details.
 struct ShownBox {
     QString text;
     pelmora::MessageIcon icon;
+    QString details = {};
 };
 
 // Message boxes that nobody sees; each is kept in order.
 class RecordingMessages final : public MessageBoxes {
 public:
-    void Show(QWidget*, const QString& text, pelmora::MessageIcon icon) override { shown.push_back({text, icon}); }
+    using MessageBoxes::Show;
+    void Show(QWidget*, const QString& text, pelmora::MessageIcon icon, const QString& details) override {
+        shown.push_back({text, icon, details});
+    }
     std::vector<ShownBox> shown;
 };
 

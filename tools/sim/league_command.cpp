@@ -7,7 +7,7 @@
 #include <optional>
 #include <iostream>
 
-#include "headless/league.h"
+#include "league/league.h"
 #include "storage/data_home.h"
 #include "tools/cli_message.h"
 #include "tools/sim/league_report.h"
@@ -59,22 +59,22 @@ std::filesystem::path DefaultLeagueFolder() {
 int RunLeagueCommand(const SimOptions& options) {
     const std::filesystem::path folder =
         options.leagueFolder.empty() ? DefaultLeagueFolder() : std::filesystem::path(options.leagueFolder);
-    headless::LeagueFolder read = headless::ReadLeagueFolder(folder);
+    league::LeagueFolder read = league::ReadLeagueFolder(folder);
     if (!read.error.empty()) return FailLine("pelmora-sim", read.error);
     for (const std::string& line : read.unreadable) FailLine("pelmora-sim", "left out " + line);
-    if (read.records.size() < static_cast<std::size_t>(headless::kLeagueMinEntrants)) {
-        return FailLine("pelmora-sim", "a league needs at least " + std::to_string(headless::kLeagueMinEntrants) +
+    if (read.records.size() < static_cast<std::size_t>(league::kLeagueMinEntrants)) {
+        return FailLine("pelmora-sim", "a league needs at least " + std::to_string(league::kLeagueMinEntrants) +
                                            " readable opponent files, but " + folder.string() + " holds " +
                                            std::to_string(read.records.size()));
     }
 
     ProgressBar bar;
-    headless::LeagueOptions league;
+    league::LeagueOptions league;
     league.matchesPerSeat = options.matches;
     league.seed = options.seed;
     league.jobs = options.Jobs();
     league.progress = [&bar](long long done, long long total) { bar.Update(done, total); };
-    const headless::LeagueResult result = headless::RunLeague(read.records, league);
+    const league::LeagueResult result = league::RunLeague(read.records, league);
     bar.Finish();
     if (!result.completed) return FailLine("pelmora-sim", result.failure);
 

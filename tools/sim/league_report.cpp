@@ -9,14 +9,14 @@
 
 namespace pelmora::sim {
 
-std::string FormatLeagueTable(const headless::LeagueResult& result, const std::vector<std::string>& files,
+std::string FormatLeagueTable(const league::LeagueResult& result, const std::vector<std::string>& files,
                               long long matchesPerSeat) {
     std::string out;
     AppendFormatted(out, "%zu opponents, %lld matches (%lld at each seat for each), seed %llu\n", result.table.size(),
                     result.matches, matchesPerSeat, static_cast<unsigned long long>(result.seed));
     out += "rank  mean place  95% CI  1st place  dobon made  dobon suffered  name (file)\n";
     for (std::size_t k = 0; k < result.table.size(); ++k) {
-        const headless::LeagueStanding& s = result.table[k];
+        const league::LeagueStanding& s = result.table[k];
         AppendFormatted(out, "%4zu  %10.2f  \xC2\xB1%5.2f  %8.1f%%  %10lld  %14lld  ", k + 1, s.MeanPlace(), s.HalfWidth95(),
                         100.0 * s.FirstRate(), s.dobonMade, s.dobonSuffered);
         out += PrintableText(s.name);
@@ -26,11 +26,11 @@ std::string FormatLeagueTable(const headless::LeagueResult& result, const std::v
     return out;
 }
 
-std::string FormatLeagueJson(const headless::LeagueResult& result, const std::vector<std::string>& files,
+std::string FormatLeagueJson(const league::LeagueResult& result, const std::vector<std::string>& files,
                              long long matchesPerSeat) {
     nlohmann::ordered_json table = nlohmann::ordered_json::array();
     for (std::size_t k = 0; k < result.table.size(); ++k) {
-        const headless::LeagueStanding& s = result.table[k];
+        const league::LeagueStanding& s = result.table[k];
         nlohmann::ordered_json entry;
         entry["rank"] = k + 1;
         entry["name"] = s.name;

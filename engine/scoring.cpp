@@ -129,7 +129,9 @@ void Game::ScoreRound(int loser, int winner) {
         points[l] = Clamp16(3LL * points[l]);
         points[w] = -points[l];
         if (texts) {
-            sheet.Kihon[w] = "0";
+            // A string moved in, not a literal copied: GCC 12 at -O3 sees a possible overlap in the
+            // literal's copy through an index it cannot bound and fails the warnings-as-errors build.
+            sheet.Kihon[w] = std::string("0");
             sheet.Dobon[l] = LoadText(kTextDobonTripled);
         }
     }

@@ -142,7 +142,7 @@ const std::string& LoadText(int number) {
         {kTextHistoryNoRecordHelp, "このプレイヤーの試合はまだ記録されていません。次の試合から記録されます。"},
         {kTextHistoryUnreadable, "いまは戦績の記録を読めません。しばらくしてから開きなおしてください。"},
         {kTextHistoryMatches, "試合数"},
-        {kTextHistoryMatchesValue, "%1試合（最後まで遊んだ試合 %2）"},
+        {kTextHistoryMatchesValue, "%1試合（うち最後まで遊んだのは%2試合）"},
         {kTextHistoryPlace1, "1位"},
         {kTextHistoryPlace2, "2位"},
         {kTextHistoryPlace3, "3位"},

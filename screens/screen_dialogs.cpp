@@ -17,6 +17,7 @@ void QtDialogs::Message(const std::string& text, MessageIcon icon, const std::st
 bool QtDialogs::Confirm(const std::string& text) {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kProgramTitle), widgets::FromUtf8(text),
                     QMessageBox::Ok | QMessageBox::Cancel, widgets::DialogOwner());
+    box.setTextFormat(Qt::PlainText);  // names from files and the user are shown, never rendered
     box.setWindowModality(Qt::ApplicationModal);
     return box.exec() == QMessageBox::Ok;
 }

@@ -95,6 +95,7 @@ QString DetailsText(const std::string& details) {
 void ShowMessageBox(QWidget* owner, const QString& title, const QString& text, MessageIcon icon,
                     const QString& details) {
     QMessageBox box(MessageBoxIcon(icon), title, text, QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // names from files and the user are shown, never rendered
     box.setWindowModality(Qt::ApplicationModal);
     if (!details.isEmpty()) box.setDetailedText(details);
     box.exec();

@@ -133,7 +133,7 @@ private slots:
     void showsEachFigureOfTheHistory_data() {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("matches") << "lblMatches" << "3試合（最後まで遊んだ試合 2）";
+        QTest::newRow("matches") << "lblMatches" << "3試合（うち最後まで遊んだのは2試合）";
         QTest::newRow("first places") << "lblPlace1" << "1回（50.0％）";
         QTest::newRow("second places") << "lblPlace2" << "0回（0.0％）";
         QTest::newRow("third places") << "lblPlace3" << "0回（0.0％）";
@@ -239,7 +239,7 @@ private slots:
         // The same window, asked for another player, shows that player's.
         w = Show("Taro");
         QVERIFY(w->figuresPanel->isVisible());
-        QCOMPARE(w->figures.matches->text(), QStringLiteral("3試合（最後まで遊んだ試合 2）"));
+        QCOMPARE(w->figures.matches->text(), QStringLiteral("3試合（うち最後まで遊んだのは2試合）"));
     }
 
     void exportWritesThePlayersRowsWhereTheDialogSays() {

@@ -33,6 +33,7 @@ struct SeenBox {
     QWidget* parent = nullptr;
     bool enabled = false;
     bool seen = false;
+    Qt::TextFormat format = Qt::AutoText;
 };
 
 // Answers the next modal message box with `button` and records what it showed.
@@ -43,7 +44,8 @@ void AnswerNextBox(SeenBox& seen, QMessageBox::StandardButton button) {
             qWarning("no message box is open");
             return;
         }
-        seen = {box->windowTitle(), box->text(), box->detailedText(), box->icon(), box->parentWidget(), box->isEnabled(), true};
+        seen = {box->windowTitle(), box->text(), box->detailedText(), box->icon(), box->parentWidget(), box->isEnabled(), true,
+                box->textFormat()};
         box->button(button)->click();
     });
 }
@@ -127,6 +129,24 @@ private slots:
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QVERIFY2(seen.details.contains(widgets::PathText(temp.path() / "file" / "Pelmora")), qPrintable(seen.details));
         QVERIFY2(seen.details.contains(QStringLiteral("Not a directory")), qPrintable(seen.details));
+    }
+
+    // Names in messages come from files and the user (a player file's name, a chosen path): markup in
+    // them is shown as the characters it is, never rendered (no picture fetched, no bold).
+    void messagesAndQuestionsShowMarkupAsPlainText() {
+        const std::string text = "<img src=\"/tmp/x.png\"><b>さくら</b>の戦績をすべて消します。";
+        QtDialogs dialogs;
+        SeenBox message;
+        AnswerNextBox(message, QMessageBox::Ok);
+        dialogs.Message(text, MessageIcon::None);
+        QVERIFY(message.seen);
+        QCOMPARE(message.format, Qt::PlainText);
+        QCOMPARE(message.text, widgets::FromUtf8(text));
+        SeenBox question;
+        AnswerNextBox(question, QMessageBox::Cancel);
+        QVERIFY(!dialogs.Confirm(text));
+        QVERIFY(question.seen);
+        QCOMPARE(question.format, Qt::PlainText);
     }
 
     void questionAnswersOkOrCancel() {

@@ -30,11 +30,13 @@ void TurnPause::Wait(int milliseconds) {
         loop.quit();
     });
     loop_ = &loop;
+    active_ = timer;
     cancelled_ = false;
     held_ = false;
     timer->start();
     loop.exec();
     loop_ = nullptr;
+    active_ = nullptr;
     held_ = false;
     QObject::disconnect(connection);
     QObject::disconnect(gone);
@@ -47,8 +49,11 @@ void TurnPause::Wait(int milliseconds) {
 }
 
 void TurnPause::Release() {
-    if (!loop_ || !held_ || (holdWhile && holdWhile())) return;
-    loop_->quit();
+    if (!loop_ || !held_ || (holdWhile && holdWhile()) || !active_) return;
+    // The interval starts again from here: the line that held the pause may have been said long
+    // after the interval ran out, and the player needs the whole of it to act on what was said.
+    held_ = false;
+    active_->start();
 }
 
 void TurnPause::Cancel() {

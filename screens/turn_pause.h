@@ -33,7 +33,8 @@ public:
     bool Waiting() const { return loop_ != nullptr; }
 
     // While this says so, a pause whose interval has run out goes on (speech is still telling the
-    // player that Dobon may be called); Release ends it once the condition has cleared.
+    // player that Dobon may be called); Release, once the condition has cleared, gives the pause its
+    // whole interval again from that moment, so the player has the time to act on what was said.
     std::function<bool()> holdWhile;
     void Release();
 
@@ -41,6 +42,7 @@ private:
     QPointer<QTimer> timer_;
     QTimer own_;
     QEventLoop* loop_ = nullptr;
+    QPointer<QTimer> active_;  // the timer of the wait in progress
     bool cancelled_ = false;
     bool held_ = false;  // the interval has run out and the pause is held
 };

@@ -4,6 +4,7 @@
 // speech (never both); the pause held until "ドボンできます" has been said; and the focus kept off
 // the cards while the opponents move.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include "engine/texts.h"
@@ -187,7 +188,8 @@ private slots:
     }
 
     // With "読み上げ" on, the pause after an opponent's card that the human may call Dobon on lasts
-    // until "ドボンできます" has been said, however short the interval; other lines do not hold it.
+    // until "ドボンできます" has been said, however short the interval, and then the whole interval
+    // again, so the player has time to call; other lines do not hold it.
     void pauseWaitsForTheChanceToBeSaid_data() {
         QTest::addColumn<bool>("chance");
         QTest::addRow("chance") << true;
@@ -204,12 +206,16 @@ private slots:
         channel.Say({"ドボンできます。", chance ? Heard::kDobonChance : Heard::kEvent});
         QCOMPARE(said, QStringList{QStringLiteral("ドボンできます。")});
         bool voiceDone = false;
+        QElapsedTimer sinceSaid;
         QTimer::singleShot(200, [&] {
             voiceDone = true;
+            sinceSaid.start();
             if (finish) finish();
         });
-        pause.Wait(10);
+        constexpr int kInterval = 150;
+        pause.Wait(kInterval);
         QCOMPARE(voiceDone, chance);
+        if (chance) QVERIFY2(sinceSaid.elapsed() >= kInterval, qPrintable(QString::number(sinceSaid.elapsed())));
         QTRY_VERIFY(voiceDone);
         QVERIFY(!channel.HoldingPause());
     }

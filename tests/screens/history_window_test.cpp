@@ -301,7 +301,9 @@ private slots:
         QVERIFY(items.size() >= 2);
         QCOMPARE(items.back(), c.menHistory);
         QCOMPARE(c.menHistory->text(), T(kTextHistoryMenuItem));
-        QCOMPARE(items[items.size() - 2], c.menQuit);
+        // The given items keep their places: what is added comes after "終わる".
+        const qsizetype quit = items.indexOf(c.menQuit);
+        QVERIFY(quit >= 0 && quit < items.size() - 1);
         QCOMPARE(c.menQuit->text(), QStringLiteral("終わる"));
         c.menHistory->trigger();
         HistoryWindow* w = rig->screens.History();

@@ -40,7 +40,8 @@ void Game::LoadMatch(const MatchData& match, std::array<std::string, 3> opponent
 }
 
 void Game::LoadMatch(MatchData&& match, std::array<std::string, 3> opponentFiles) {
-    std::swap(match_, match);
+    // Moved in once: a swap would move the record's fixed card arrays three times.
+    match_ = std::move(match);
     Loaded(std::move(opponentFiles));
 }
 

@@ -94,8 +94,8 @@ public:
     // target or a driver). `opponentFiles` names the opponents' files where they are known. No
     // Dobon call and no close request is pending afterwards.
     void LoadMatch(const MatchData& match, std::array<std::string, 3> opponentFiles = {});
-    // The same, taking the record's place: `match` is left holding the match this replaced, so a
-    // driver that seats match after match in one record keeps the texts' storage of both.
+    // The same, taking the record over: `match` is left moved from (a driver that seats match
+    // after match fills it anew).
     void LoadMatch(MatchData&& match, std::array<std::string, 3> opponentFiles = {});
     // A call on the card just played waits for the pause to end (DobonBy made it).
     bool DobonCalled() const { return dobonCalled_; }

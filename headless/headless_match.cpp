@@ -62,8 +62,7 @@ HeadlessMatch::HeadlessMatch(Random& random, DataFolders folders)
 
 void SeatMatch(HeadlessMatch& h, const std::array<EnemyData, 3>& opponents, const EnemyData& human,
                const std::array<std::string, 3>& opponentFiles) {
-    // Seated in a record the table keeps, then swapped in: the texts of both keep their storage
-    // from match to match.
+    // Seated in a record the table keeps, then moved in: the match is built once, never copied.
     MatchData& m = h.seating;
     for (std::size_t seat = 0; seat < opponents.size(); ++seat) m.Enemies[seat] = opponents[seat];
     static const PlayerData kBlank;

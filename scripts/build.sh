@@ -10,7 +10,11 @@ while (( $# > 0 )); do
   args+=("$1"); shift
 done
 if [[ ! -f $dir/build.ninja ]]; then
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}"
+  # Line tables only (-g1): what the tests' and the sanitizers' stack traces need, and a third
+  # quicker to compile than full debug information. A build type given in the arguments wins.
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+    "${args[@]}"
 elif (( ${#args[@]} > 0 )); then
   # A folder configured before: the arguments given now still apply (an option added since).
   cmake -S "$root" -B "$dir" "${args[@]}"

@@ -55,6 +55,7 @@ public:
     // `clock` gives the time of each round (the game's clock: Game::Now).
     HistoryRecorder(Sink sink, std::function<double()> clock);
 
+    bool FollowsMoves() const override { return false; }
     void OnMatchBegin(const MatchStart& start) override;
     void OnScore(const RoundScore& score) override;
     void OnMatchEnd(const MatchResult& result) override;

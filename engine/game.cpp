@@ -26,11 +26,14 @@ TableView& Game::OpenTable() {
 }
 
 void Game::AddObserver(GameEvents* observer) {
-    if (observer) observers_.push_back(observer);
+    if (!observer) return;
+    observers_.push_back(observer);
+    if (observer->FollowsMoves()) moveObservers_.push_back(observer);
 }
 
 void Game::RemoveObserver(GameEvents* observer) {
-    observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+    std::erase(observers_, observer);
+    std::erase(moveObservers_, observer);
 }
 
 void Game::LoadMatch(const MatchData& match, std::array<std::string, 3> opponentFiles) {

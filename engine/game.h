@@ -265,6 +265,7 @@ private:
     DataFolders folders_;
     std::function<double()> clock_;
     std::vector<GameEvents*> observers_;
+    std::vector<GameEvents*> moveObservers_;  // those of observers_ that follow the moves
 
     MatchData match_;
     // The opponents' file names where this process seated them (ChooseOpponents, LoadMatch).
@@ -283,12 +284,18 @@ private:
     // call it directly.)
     TableView& View() { return table_ ? *table_ : OpenTable(); }
     TableView& OpenTable();
-    // Calls `hook` on every observer, in the order added.
+    // Calls `hook` on every observer, in the order added: for the outcomes (GameEvents::FollowsMoves).
     template <class Hook>
     void Raise(Hook&& hook) {
         for (GameEvents* observer : observers_) hook(*observer);
     }
+    // Calls `hook` on every observer that follows the moves, in the order added.
+    template <class Hook>
+    void RaiseMove(Hook&& hook) {
+        for (GameEvents* observer : moveObservers_) hook(*observer);
+    }
     bool Observed() const { return !observers_.empty(); }
+    bool MovesObserved() const { return !moveObservers_.empty(); }
 
     // DrawCard without telling a refill yet: a move that draws tells the refills it made
     // (TellRefills) right after its own event, so that every event finds the hands as the events

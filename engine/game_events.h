@@ -4,8 +4,9 @@
 // the hands' sizes, the card on the table with a named suit, whose turn it is and the totals.
 //
 // Every hook does nothing unless overridden. The engine and the opponents raise them as things
-// happen, and build their arguments only when some observer is added (Game::AddObserver), so a
-// table that nobody follows pays nothing for the stream.
+// happen, and build their arguments only when some observer is added (Game::AddObserver) that
+// follows them, so a table that nobody follows pays nothing for the stream, and one followed only
+// for its outcomes nothing for the moves (FollowsMoves).
 //
 // Seats are 0, 1, 2 for the opponents and 3 for the human.
 #pragma once
@@ -38,7 +39,9 @@ struct RoundScore {
     int loser = 4;      // the seat called on, or 4 when a seat went out
     int winner = 0;     // the caller; not used when loser is 4
     int wentOut = -1;   // the seat that played its last card when loser is 4 (-1 if none did)
-    std::array<CardStack, 4> hands;        // every seat's hand as counted
+    // Every seat's hand as counted: the match's own hands, as they stand during the call (a copy of
+    // all four for every round would cost the simulator more than the rest of the scoring).
+    std::array<const CardStack*, 4> hands{};
     std::array<std::int16_t, 4> points{};  // the round's points, Dobon tripling and credit included
     std::array<std::int16_t, 4> totals{};  // cumulative totals after the round
     std::array<std::int16_t, 4> base{};    // each hand's base points
@@ -61,6 +64,12 @@ enum class Refusal {
 class GameEvents {
 public:
     virtual ~GameEvents() = default;
+
+    // False for an observer that follows only the outcomes: a match begun and ended, a round dealt
+    // and scored, the close saved (OnMatchBegin, OnDeal, OnScore, OnMatchEnd, OnCloseSaved). The game
+    // then neither builds nor raises the moves' events for it, so a driver that only counts results
+    // over many matches does not pay for every turn. Asked once, when the observer is added.
+    virtual bool FollowsMoves() const { return true; }
 
     // A match comes to the table (before its first deal, or as it was saved).
     virtual void OnMatchBegin(const MatchStart& /*start*/) {}

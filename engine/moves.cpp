@@ -31,7 +31,7 @@ Played Game::PutCard(int seat, int index, Mover mover, std::optional<int> strate
     if (index < 1 || index > hand.Size()) return result;
 
     std::optional<Card> card;  // as it was in the hand, for the observers
-    if (Observed()) card = hand.Cards(index);
+    if (MovesObserved()) card = hand.Cards(index);
     PlayCard(seat, index);
     // The human's 2 always leaves two cards owed, whatever was pending; an opponent chooses a card
     // only when nothing is pending; an opponent's 2 that answers a pending draw doubles it.
@@ -48,7 +48,7 @@ Played Game::PutCard(int seat, int index, Mover mover, std::optional<int> strate
             result.lineVariant = PickBelow(random_, 3);
         }
     }
-    Raise([&](GameEvents& o) { o.OnPlay(seat, *card, strategy, result.namedSuit); });
+    RaiseMove([&](GameEvents& o) { o.OnPlay(seat, *card, strategy, result.namedSuit); });
 
     TableView& view = View();
     // The human may call Dobon on an opponent's card in the pause after it.
@@ -68,7 +68,7 @@ void Game::CallDobon(int caller, int on) {
     const EnemyData& opponent = OpponentAt(match_, caller);
     const std::string& calledOnName = on == kHumanSeat ? match_.Player.Name : OpponentAt(match_, on).Name;
     const auto announce = [&] {
-        Raise([&](GameEvents& o) {
+        RaiseMove([&](GameEvents& o) {
             o.OnSpeech(caller, kSerifuDobon, opponent.Serifu[kSerifuDobon], std::string_view());
         });
         dialogs_.Message(LoadText(kTextDobonSpeech, {opponent.Name, opponent.Serifu[kSerifuDobon]}), MessageIcon::None);
@@ -78,7 +78,7 @@ void Game::CallDobon(int caller, int on) {
         // On the human's card the two messages come first, then the hands are shown; the round
         // flow scores the call at once.
         announce();
-        Raise([&](GameEvents& o) { o.OnDobon(caller, on); });
+        RaiseMove([&](GameEvents& o) { o.OnDobon(caller, on); });
         RevealOpponentHands();
         return;
     }
@@ -88,15 +88,15 @@ void Game::CallDobon(int caller, int on) {
     announce();
     dobonBy_ = caller;
     dobonCalled_ = true;
-    Raise([&](GameEvents& o) { o.OnDobon(caller, on); });
+    RaiseMove([&](GameEvents& o) { o.OnDobon(caller, on); });
 }
 
 bool Game::DrawInTurn(int seat, std::optional<int> strategy) {
     const bool drawn = DrawOne(seat);
-    if (Observed()) {
+    if (MovesObserved()) {
         std::optional<Card> card;
         if (drawn) card = HandOf(match_, seat).Cards(HandOf(match_, seat).Size());
-        Raise([&](GameEvents& o) { o.OnDraw(seat, card, strategy); });
+        RaiseMove([&](GameEvents& o) { o.OnDraw(seat, card, strategy); });
     }
     TellRefills();
     return drawn;
@@ -111,10 +111,10 @@ int Game::TakePendingDraw(int seat) {
     // one: the loop need not run past the pack's size.
     for (int i = 0; i < std::min(owed, kPileSlots); ++i) DrawOne(seat);
     match_.PendingDraw = 0;
-    if (Observed()) {
+    if (MovesObserved()) {
         std::vector<Card> cards;
         for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
-        Raise([&](GameEvents& o) { o.OnPendingDrawTaken(seat, owed, cards); });
+        RaiseMove([&](GameEvents& o) { o.OnPendingDrawTaken(seat, owed, cards); });
     }
     TellRefills();
     return owed;
@@ -129,7 +129,7 @@ void Game::EndOpponentTurn(int seat, int slot, std::string_view shown) {
     TableView& view = View();
     view.ShowEnemyHand(seat, self.Hand);
     if (view.WantsTexts()) view.SetSerifu(shown);
-    Raise([&](GameEvents& o) { o.OnSpeech(seat, slot, self.Serifu[static_cast<std::size_t>(slot)], shown); });
+    RaiseMove([&](GameEvents& o) { o.OnSpeech(seat, slot, self.Serifu[static_cast<std::size_t>(slot)], shown); });
 }
 
 }  // namespace pelmora

@@ -112,7 +112,7 @@ void Game::PlayerPlay(int index) {
     if (index < 1 || index > m.Player.Hand.Size()) return;  // no card in that slot
     if (!CanPlay(m.Player.Hand.Cards(index))) {
         View().SetSysMsg(LoadText(kTextCannotPlay));
-        Raise([&](GameEvents& o) { o.OnRefused(Refusal::kCard, m.Player.Hand.Cards(index)); });
+        RaiseMove([&](GameEvents& o) { o.OnRefused(Refusal::kCard, m.Player.Hand.Cards(index)); });
         return;
     }
 
@@ -166,12 +166,12 @@ void Game::PlayerDobon() {
     if (m.Turn < 0 || m.Turn >= kOpponents) return;
     if (!CanDobon(m.Player.Hand)) {
         View().SetSysMsg(LoadText(kTextCannotDobon));
-        Raise([](GameEvents& o) { o.OnRefused(Refusal::kDobon, std::nullopt); });
+        RaiseMove([](GameEvents& o) { o.OnRefused(Refusal::kDobon, std::nullopt); });
         return;
     }
     dobonCalled_ = true;
     dobonBy_ = kHumanSeat;
-    Raise([&](GameEvents& o) { o.OnDobon(kHumanSeat, m.Turn); });
+    RaiseMove([&](GameEvents& o) { o.OnDobon(kHumanSeat, m.Turn); });
     RevealOpponentHands();
     dialogs_.Message(LoadText(kTextPlayerCalls, {m.Player.Name, OpponentAt(m, m.Turn).Name}), MessageIcon::None);
 }
@@ -179,7 +179,7 @@ void Game::PlayerDobon() {
 void Game::PlayerChooseSuit(int suit) {
     if (suit < 0 || suit > 3) return;
     SetSuit(suit);
-    Raise([&](GameEvents& o) { o.OnSuitNamed(suit); });
+    RaiseMove([&](GameEvents& o) { o.OnSuitNamed(suit); });
     View().ShowSuitChoice(false);
     View().ShowTopCard(match_.Top);
     AdvanceTurn();

@@ -73,7 +73,7 @@ bool Game::DrawOne(int seat) {
     if (match_.Deck.Size() == 0) {
         Shuffle(match_.Discard, random_);
         MoveAllCards(match_.Discard, match_.Deck);
-        if (match_.Deck.Size() != 0 && Observed()) refills_.push_back(match_.Deck);
+        if (match_.Deck.Size() != 0 && MovesObserved()) refills_.push_back(match_.Deck);
     }
     if (match_.Deck.Size() == 0) return false;
     PushCard(hand, match_.Deck.Cards(1));
@@ -83,7 +83,7 @@ bool Game::DrawOne(int seat) {
 
 void Game::TellRefills() {
     if (refills_.empty()) return;
-    for (const CardStack& deck : refills_) Raise([&](GameEvents& o) { o.OnRefill(deck); });
+    for (const CardStack& deck : refills_) RaiseMove([&](GameEvents& o) { o.OnRefill(deck); });
     refills_.clear();
 }
 
@@ -111,7 +111,7 @@ int Game::NextTurn(int seat) {
 
 void Game::SetTurn(int seat) {
     match_.Turn = static_cast<std::int16_t>(seat);
-    Raise([&](GameEvents& o) { o.OnTurn(seat, match_.PendingDraw); });
+    RaiseMove([&](GameEvents& o) { o.OnTurn(seat, match_.PendingDraw); });
 }
 
 void Game::AdvanceTurn() { SetTurn(NextTurn(match_.Turn)); }
@@ -153,7 +153,7 @@ void Game::StartRound() {
 
     ShowRound(true);
     // Every round begins with the human's turn.
-    Raise([&](GameEvents& o) { o.OnTurn(kHumanSeat, 0); });
+    RaiseMove([&](GameEvents& o) { o.OnTurn(kHumanSeat, 0); });
 }
 
 void Game::ShowRound(bool newRound) {

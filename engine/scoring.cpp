@@ -100,10 +100,10 @@ void Game::ScoreRound(int loser, int winner) {
             if (seat == kHumanSeat) view.ShowPlayerHand(hand);
             else view.RevealEnemyHand(seat, hand);
         }
-        if (anyTwo && Observed()) {
+        if (anyTwo && MovesObserved()) {
             std::vector<Card> cards;
             for (int k = before + 1; k <= hand.Size(); ++k) cards.push_back(hand.Cards(k));
-            Raise([&](GameEvents& o) { o.OnPenaltyDraw(seat, cards); });
+            RaiseMove([&](GameEvents& o) { o.OnPenaltyDraw(seat, cards); });
         }
         TellRefills();
     }
@@ -152,8 +152,7 @@ void Game::ScoreRound(int loser, int winner) {
     if (texts) sheet.Line[3] = m.Player.Name + ":" + std::to_string(m.Player.TotalPoints);
 
     if (Observed()) {
-        // The hands are copied straight into place: a round's end is on the hot path of the simulator.
-        RoundScore score{loser, winner, wentOut, {HandOf(m, 0), HandOf(m, 1), HandOf(m, 2), HandOf(m, 3)}};
+        RoundScore score{loser, winner, wentOut, {&HandOf(m, 0), &HandOf(m, 1), &HandOf(m, 2), &HandOf(m, 3)}};
         for (std::size_t seat = 0; seat < 4; ++seat) {
             score.points[seat] = static_cast<std::int16_t>(points[seat]);
             score.base[seat] = static_cast<std::int16_t>(std::min(hands[seat].base, kMaxPoints));
@@ -168,7 +167,7 @@ void Game::ScoreRound(int loser, int winner) {
         for (int seat = 0; seat < kOpponents; ++seat) {
             const int slot = ResultSlot(points[static_cast<std::size_t>(seat)]);
             const std::string& line = OpponentAt(m, seat).Serifu[static_cast<std::size_t>(slot)];
-            Raise([&](GameEvents& o) { o.OnSpeech(seat, slot, line, sheet.Line[static_cast<std::size_t>(seat)]); });
+            RaiseMove([&](GameEvents& o) { o.OnSpeech(seat, slot, line, sheet.Line[static_cast<std::size_t>(seat)]); });
         }
     }
 

@@ -37,6 +37,7 @@ public:
         made_ = {};
         suffered_ = {};
     }
+    bool FollowsMoves() const override { return false; }
     void OnScore(const RoundScore& score) override {
         if (score.loser < 0 || score.loser > kHumanSeat || score.winner < 0 || score.winner > kHumanSeat) return;
         ++made_[static_cast<std::size_t>(score.winner)];

@@ -182,6 +182,62 @@ TEST(StoryTest, TheEventsAloneRebuildTheTableAfterEveryEventOfAThousandMatches) 
     RecordProperty("rounds", rounds);
 }
 
+// Follows the outcomes only: every round's score and the match's end, in the order told, and any
+// move event it is handed (none should be).
+class OutcomeLog final : public GameEvents {
+public:
+    explicit OutcomeLog(bool moves) : moves_(moves) {}
+    bool FollowsMoves() const override { return moves_; }
+    void OnMatchBegin(const MatchStart&) override { log << "begin;"; }
+    void OnDeal(const MatchData&) override { log << "deal;"; }
+    void OnScore(const RoundScore& score) override {
+        log << "score " << score.loser << ' ' << score.winner << ' ' << score.wentOut;
+        for (std::size_t seat = 0; seat < 4; ++seat) log << ' ' << score.hands[seat]->Size() << ':' << score.points[seat];
+        log << ';';
+    }
+    void OnMatchEnd(const MatchResult& result) override { log << "end " << result.totals[0] << ';'; }
+    void OnTurn(int, int) override { ++moves; }
+    void OnPlay(int, const Card&, std::optional<int>, std::optional<int>) override { ++moves; }
+    void OnDraw(int, const std::optional<Card>&, std::optional<int>) override { ++moves; }
+    void OnSpeech(int, int, std::string_view, std::string_view) override { ++moves; }
+    void OnRefill(const CardStack&) override { ++moves; }
+    void OnDobon(int, int) override { ++moves; }
+
+    std::ostringstream log;
+    int moves = 0;
+
+private:
+    bool moves_;
+};
+
+// An observer of the outcomes alone is told each match's and round's outcome as one that follows the
+// moves is, and no move; with it alone the match plays out the same (the moves' events are neither
+// built nor raised, and nothing else changes).
+TEST(StoryTest, AnObserverOfTheOutcomesIsToldTheOutcomesAndNoMove) {
+    std::string followed;
+    for (const bool movesFollowedToo : {true, false}) {
+        std::mt19937 personalities(5);
+        SeededRandom random(23);
+        HeadlessMatch h(random);
+        OutcomeLog outcomes(false);
+        OutcomeLog everything(true);
+        h.game.AddObserver(&outcomes);
+        if (movesFollowedToo) h.game.AddObserver(&everything);
+        headless::SeatMatch(h,
+                            {Opponent("ako", personalities), Opponent("bun", personalities), Opponent("chie", personalities)},
+                            Opponent("taro", personalities));
+        ASSERT_EQ(headless::PlayMatch(h).outcome, headless::Outcome::MatchEnded);
+        EXPECT_EQ(outcomes.moves, 0);
+        if (movesFollowedToo) {
+            EXPECT_GT(everything.moves, 0);
+            EXPECT_EQ(outcomes.log.str(), everything.log.str());
+            followed = outcomes.log.str();
+        } else {
+            EXPECT_EQ(outcomes.log.str(), followed) << "the match played differently unfollowed";
+        }
+    }
+}
+
 TEST(StoryTest, AResumedAndALeftMatchAreToldToo) {
     testing::TempFolder folder;
     const DataFolders folders(folder.path());

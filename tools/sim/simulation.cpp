@@ -269,7 +269,7 @@ void MatchPlayer::OnScore(const RoundScore& score) {
         report_.trace += ",\"hands\":[";
         for (std::size_t seat = 0; seat < score.hands.size(); ++seat) {
             if (seat > 0) report_.trace += ',';
-            AppendPile(report_.trace, score.hands[seat]);
+            AppendPile(report_.trace, *score.hands[seat]);
         }
         report_.trace += "],\"points\":";
         AppendList(report_.trace, score.points);

@@ -95,7 +95,8 @@ private:
     void MarkDrawLine(std::string& to);
     // One trace line of `event` for `seat` with its cards.
     void AppendCardsLine(std::string& to, const char* event, int seat, const std::vector<Card>& cards);
-    // GameEvents.
+    // GameEvents. Without a trace or a check only the rounds' and the match's results are counted.
+    bool FollowsMoves() const override { return check_ || trace_; }
     void OnDeal(const MatchData& match) override;
     void OnPlay(int seat, const Card& card, std::optional<int> strategy, std::optional<int> namedSuit) override;
     void OnSuitNamed(int suit) override;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <set>
@@ -463,6 +464,11 @@ TEST_F(LeagueCacheTest, ALongerFileThanTheFoldersCacheCanBeIsNoCache) {
     const std::string line = "1\t2.0000\t0.0625\t4\t1036\t1700000000000000000\tsomeone\n";
     while (text.size() <= league::LeagueCacheLimit(4)) text += line;
     ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
+    EXPECT_FALSE(Read());
+
+    // Refused without reading it: a cache of 8 GiB (sparse, so it takes no room) read whole would
+    // not fit in this test's memory.
+    std::filesystem::resize_file(Cache(), std::uintmax_t{8} << 30);
     EXPECT_FALSE(Read());
 }
 

@@ -120,10 +120,6 @@ public:
     void RemoveObserver(GameEvents* observer);
 
     // --- Table rules.
-    // Seat 0..3 draws the deck's first card into its hand; an empty deck is refilled from the
-    // shuffled discard pile first (and the observers told). Refuses (false, nothing changed) at 20
-    // cards or with both piles empty.
-    bool DrawCard(int seat);
     // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
     // and the card at `index` of seat's hand on the table. Nothing else: no effect, no events.
     void PlayCard(int seat, int index);
@@ -145,7 +141,9 @@ public:
     // left for the round flow to score. `strategy` is the opponent's strategy of the turn, for the
     // observers. A slot without a card does nothing.
     Played PutCard(int seat, int index, Mover mover, std::optional<int> strategy = std::nullopt);
-    // Seat 0..3 draws one card in its turn and the observers are told; false when it was refused.
+    // Seat 0..3 draws the deck's first card into its hand in its turn; an empty deck is refilled
+    // from the shuffled discard pile first. The observers are told the draw, then the refill. Refuses
+    // (false, nothing changed) at 20 cards or with both piles empty.
     bool DrawInTurn(int seat, std::optional<int> strategy = std::nullopt);
     // Seat 0..3 takes the pending draw (draws refused at 20 cards are lost); nothing is owed after.
     // Returns the number that was owed.
@@ -297,7 +295,7 @@ private:
     bool Observed() const { return !observers_.empty(); }
     bool MovesObserved() const { return !moveObservers_.empty(); }
 
-    // DrawCard without telling a refill yet: a move that draws tells the refills it made
+    // DrawInTurn without any event yet: a move that draws tells the refills it made
     // (TellRefills) right after its own event, so that every event finds the hands as the events
     // so far have told them (a refill may come in the middle of a draw of several cards).
     bool DrawOne(int seat);

@@ -60,12 +60,6 @@ void Game::RevealOpponentHands() {
     for (int seat = 0; seat < kOpponents; ++seat) View().RevealEnemyHand(seat, HandOf(match_, seat));
 }
 
-bool Game::DrawCard(int seat) {
-    const bool drawn = DrawOne(seat);
-    TellRefills();
-    return drawn;
-}
-
 bool Game::DrawOne(int seat) {
     if (seat < 0 || seat > kHumanSeat) return false;
     CardStack& hand = HandOf(match_, seat);

@@ -69,7 +69,7 @@ TEST(DrawCardTest, RefusesAtTwentyCardsAndChangesNothing) {
         PushCard(m.Discard, NewCard(31));
     });
     const MatchData before = rig.match();
-    EXPECT_FALSE(rig.game.DrawCard(kHumanSeat));
+    EXPECT_FALSE(rig.game.DrawInTurn(kHumanSeat));
     EXPECT_EQ(rig.match(), before);
 }
 
@@ -91,7 +91,7 @@ TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
     // The shuffle picks slot 7 (the S9) first, then always slot 1 of what is left.
     rig.random.Add(0.99);
 
-    ASSERT_TRUE(rig.game.DrawCard(kHumanSeat));
+    ASSERT_TRUE(rig.game.DrawInTurn(kHumanSeat));
     const MatchData& m = rig.match();
 
     EXPECT_EQ(rig.random.taken, 7) << "one value per card of the discard pile";
@@ -114,7 +114,7 @@ TEST(DrawCardTest, BothPilesEmptyDrawsNothing) {
         m.Player.Hand = Pile({"D2"});
     });
     const MatchData before = rig.match();
-    EXPECT_FALSE(rig.game.DrawCard(kHumanSeat));
+    EXPECT_FALSE(rig.game.DrawInTurn(kHumanSeat));
     EXPECT_EQ(rig.match(), before);
 }
 
@@ -177,7 +177,7 @@ TEST_P(NamedJLeavesTheTableTest, GoesToTheDiscardPileWithItsPrintedSuitAndComesB
 
     // The deck is empty: the next draw shuffles the discard pile (the J picked first) into it.
     rig.random.Add(0.99);
-    ASSERT_TRUE(rig.game.DrawCard(kHumanSeat));
+    ASSERT_TRUE(rig.game.DrawInTurn(kHumanSeat));
     ASSERT_EQ(m.Player.Hand.Count, 1);
     EXPECT_EQ(m.Player.Hand.Cards(1), C(c.jack));
     rig.Set([](MatchData& table) { table.Top = C("S5"); });

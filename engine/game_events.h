@@ -39,8 +39,9 @@ struct RoundScore {
     int loser = 4;      // the seat called on, or 4 when a seat went out
     int winner = 0;     // the caller; not used when loser is 4
     int wentOut = -1;   // the seat that played its last card when loser is 4 (-1 if none did)
-    // Every seat's hand as counted: the match's own hands, as they stand during the call (a copy of
-    // all four for every round would cost the simulator more than the rest of the scoring).
+    // Every seat's hand as counted: the match's own hands, valid only during OnScore (copy the cards
+    // to keep them: a copy of all four for every round would cost the simulator more than the rest
+    // of the scoring).
     std::array<const CardStack*, 4> hands{};
     std::array<std::int16_t, 4> points{};  // the round's points, Dobon tripling and credit included
     std::array<std::int16_t, 4> totals{};  // cumulative totals after the round

@@ -164,7 +164,7 @@ void Game::ScoreRound(int loser, int winner) {
                         m.Player.TotalPoints};
         Raise([&](GameEvents& o) { o.OnScore(score); });
         // What each opponent says of its round on the score sheet.
-        for (int seat = 0; seat < kOpponents; ++seat) {
+        for (int seat = 0; seat < kOpponents && MovesObserved(); ++seat) {
             const int slot = ResultSlot(points[static_cast<std::size_t>(seat)]);
             const std::string& line = OpponentAt(m, seat).Serifu[static_cast<std::size_t>(slot)];
             RaiseMove([&](GameEvents& o) { o.OnSpeech(seat, slot, line, sheet.Line[static_cast<std::size_t>(seat)]); });

@@ -10,8 +10,10 @@ while (( $# > 0 )); do
   args+=("$1"); shift
 done
 if [[ ! -f $dir/build.ninja ]]; then
-  # Line tables only (-g1): what the tests' and the sanitizers' stack traces need, and a third
-  # quicker to compile than full debug information. A build type given in the arguments wins.
+  # Minimal debug information (-g1: line tables and functions, no types or locals): what the
+  # tests' and the sanitizers' stack traces need, and a third quicker to compile than full debug
+  # information (the sanitizer build's heaviest files: 42 s to 22 s, 25 s to 16 s). A build type
+  # given in the arguments wins.
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
     "${args[@]}"

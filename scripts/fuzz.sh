@@ -15,8 +15,8 @@ if [[ ${1:-} == --runs ]]; then
   limit=(-runs="$2")
   shift 2
 elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
-  # libFuzzer reads a time of 0 as no limit at all.
-  [[ $1 =~ ^[1-9][0-9]*$ ]] || { echo "usage: fuzz.sh [SECONDS | --runs N] [TARGET...]" >&2; exit 2; }
+  # libFuzzer reads a time of 0 as no limit at all, and keeps it in an int.
+  [[ $1 =~ ^[1-9][0-9]{0,8}$ ]] || { echo "usage: fuzz.sh [SECONDS | --runs N] [TARGET...]" >&2; exit 2; }
   limit=(-max_total_time="$1")
   shift
 elif [[ $# -gt 0 && ${1:-} == -* ]]; then

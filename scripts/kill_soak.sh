@@ -15,10 +15,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PELMORA_KILL_SOAK_BUILD:-$root/build}
 
 bash "$root/scripts/setup.sh"
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build "$build" --target pelmora_close_kill_soak
+bash "$root/scripts/build.sh" "$build" -- pelmora_close_kill_soak
 
 args=(--trials "$trials" --seed "$seed")
 [[ -n ${PELMORA_KILL_SOAK_FOLDER:-} ]] && args+=(--folder "$PELMORA_KILL_SOAK_FOLDER")

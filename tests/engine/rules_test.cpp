@@ -61,7 +61,7 @@ std::vector<NextTurnCase> NextTurnTable() {
 
 INSTANTIATE_TEST_SUITE_P(AllSeats, NextTurnTest, ::testing::ValuesIn(NextTurnTable()));
 
-TEST(DrawCardTest, RefusesAtTwentyCardsAndChangesNothing) {
+TEST(DrawInTurnTest, RefusesAtTwentyCardsAndChangesNothing) {
     GameRig rig;
     rig.Set([](MatchData& m) {
         for (int n = 1; n <= 20; ++n) PushCard(m.Player.Hand, NewCard(n));
@@ -79,7 +79,7 @@ public:
     std::vector<CardStack> refills;
 };
 
-TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
+TEST(DrawInTurnTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
     GameRig rig;
     rig.Set([](MatchData& m) {
         m.Discard = Pile({"S3", "S4", "S5", "S6", "S7", "S8", "S9"});
@@ -107,7 +107,7 @@ TEST(DrawCardTest, RefillsAnEmptyDeckFromTheShuffledDiscardPileButNeverTheTop) {
     EXPECT_EQ(events.refills[0].Count, 7);
 }
 
-TEST(DrawCardTest, BothPilesEmptyDrawsNothing) {
+TEST(DrawInTurnTest, BothPilesEmptyDrawsNothing) {
     GameRig rig;
     rig.Set([](MatchData& m) {
         m.Top = C("HK");

@@ -202,6 +202,10 @@ public:
     void OnSpeech(int, int, std::string_view, std::string_view) override { ++moves; }
     void OnRefill(const CardStack&) override { ++moves; }
     void OnDobon(int, int) override { ++moves; }
+    void OnSuitNamed(int) override { ++moves; }
+    void OnPendingDrawTaken(int, int, const std::vector<Card>&) override { ++moves; }
+    void OnRefused(Refusal, const std::optional<Card>&) override { ++moves; }
+    void OnPenaltyDraw(int, const std::vector<Card>&) override { ++moves; }
 
     std::ostringstream log;
     int moves = 0;

@@ -466,9 +466,9 @@ TEST_F(LeagueCacheTest, ALongerFileThanTheFoldersCacheCanBeIsNoCache) {
     ASSERT_TRUE(WriteFileAtomically(Cache(), Bytes(text.begin(), text.end())));
     EXPECT_FALSE(Read());
 
-    // Refused without reading it: a cache of 8 GiB (sparse, so it takes no room) read whole would
-    // not fit in this test's memory.
-    std::filesystem::resize_file(Cache(), std::uintmax_t{8} << 30);
+    // Refused by its size: a reader that took a file's length as the room to read it in could not
+    // even allocate a cache of 1 TiB (sparse, so it takes no room on disk) and would fail this test.
+    std::filesystem::resize_file(Cache(), std::uintmax_t{1} << 40);
     EXPECT_FALSE(Read());
 }
 

@@ -3,6 +3,8 @@
 // hands and the score sheet's rows; the lines told in order through the notification or through
 // speech (never both); the pause held until "ドボンできます" has been said; and the focus kept off
 // the cards while the opponents move.
+#include <utility>
+
 #include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -21,21 +23,58 @@ using pelmora::testing::Pile;
 
 namespace {
 
+// What the test voice was given and how it behaves.
+struct VoiceLog {
+    QStringList said;               // the lines given to the voice, in order
+    bool finishAtOnce = true;       // each line is said at once
+    std::function<void()> finish;   // else this ends the line being said
+    int failAt = -1;                // the voice fails on this line (counted from 0)
+    int stops = 0;                  // how often the line being said was cut off
+};
+
 // A voice that records what it is given and finishes each line at once, or when `finish` is called.
 class RecordingVoice final : public Voice {
 public:
-    RecordingVoice(QStringList* said, bool* finishAtOnce, std::function<void()>* finish)
-        : said_(said), finishAtOnce_(finishAtOnce), finish_(finish) {}
+    explicit RecordingVoice(VoiceLog* log) : log_(log) {}
     void Start(const QString& text) override {
-        said_->append(text);
-        if (*finishAtOnce_) QTimer::singleShot(0, [done = onDone] { done(); });
-        else *finish_ = [this] { onDone(); };
+        const bool fails = log_->said.size() == log_->failAt;
+        log_->said.append(text);
+        if (fails) QTimer::singleShot(0, [failed = onFailed] { failed(); });
+        else if (log_->finishAtOnce) QTimer::singleShot(0, [done = onDone] { done(); });
+        else log_->finish = [this] { onDone(); };
+    }
+    void Stop() override {
+        ++log_->stops;
+        log_->finish = nullptr;
     }
 
 private:
-    QStringList* said_;
-    bool* finishAtOnce_;
-    std::function<void()>* finish_;
+    VoiceLog* log_;
+};
+
+// A speech engine that begins and ends lines only when told to, or cannot speak at all.
+class ScriptedEngine final : public EngineVoice {
+public:
+    explicit ScriptedEngine(int startLimitMs) : EngineVoice(startLimitMs) {}
+    bool canSay = true;
+    void Begin() { Began(); }
+    void End() { Ended(); }
+    void Error() { Broke(); }
+
+protected:
+    bool Say(const QString&) override { return canSay; }
+    void Halt() override {}
+};
+
+// A shown window with the notification, and what it has shown.
+struct ScreenReader {
+    ScreenReader() : label(new NotificationLabel(&window)) {
+        QObject::connect(label, &NotificationLabel::Shown, [this](const QString& text) { shown.append(text); });
+        window.show();
+    }
+    QWidget window;
+    NotificationLabel* label;
+    QStringList shown;
 };
 
 }  // namespace
@@ -45,9 +84,8 @@ class AccessibilityTest : public QObject {
 
 private:
     std::unique_ptr<Rig> rig;
-    QStringList said;          // what the voice was given, in order
-    bool finishAtOnce = true;  // the voice says each line at once
-    std::function<void()> finish;  // else this ends the line being said
+    VoiceLog voice;
+    QStringList& said = voice.said;
 
     TableWindow* Table() const { return rig->table(); }
     const TableControls& Controls() const { return Table()->Controls(); }
@@ -61,10 +99,8 @@ private:
 private slots:
     void init() {
         rig = std::make_unique<Rig>();
-        said.clear();
-        finishAtOnce = true;
-        finish = nullptr;
-        rig->screens.makeVoice = [this] { return std::make_unique<RecordingVoice>(&said, &finishAtOnce, &finish); };
+        voice = VoiceLog{};
+        rig->screens.makeVoice = [this] { return std::make_unique<RecordingVoice>(&voice); };
         rig->StartMatch();
     }
     void cleanup() { rig.reset(); }
@@ -197,8 +233,8 @@ private slots:
     }
     void pauseWaitsForTheChanceToBeSaid() {
         QFETCH(bool, chance);
-        finishAtOnce = false;
-        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&said, &finishAtOnce, &finish); });
+        voice.finishAtOnce = false;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
         channel.SetSpeaking(true);
         TurnPause pause;
         pause.holdWhile = [&] { return channel.HoldingPause(); };
@@ -210,7 +246,7 @@ private slots:
         QTimer::singleShot(200, [&] {
             voiceDone = true;
             sinceSaid.start();
-            if (finish) finish();
+            if (voice.finish) voice.finish();
         });
         constexpr int kInterval = 150;
         pause.Wait(kInterval);
@@ -219,6 +255,148 @@ private slots:
         if (chance) QVERIFY2(sinceSaid.elapsed() >= kInterval * 9 / 10, qPrintable(QString::number(sinceSaid.elapsed())));
         QTRY_VERIFY(voiceDone);
         QVERIFY(!channel.HoldingPause());
+    }
+
+    // Turning "読み上げ" off while a line is being said cuts it off, releases a pause that waited for
+    // speech, and gives the lines still waiting, and every later one, to the screen reader, each once.
+    void turningSpeechOffHandsTheLinesOver() {
+        voice.finishAtOnce = false;
+        ScreenReader reader;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetNotification(reader.label);
+        TurnPause pause;
+        pause.holdWhile = [&] { return channel.HoldingPause(); };
+        channel.onPauseReleased = [&] { pause.Release(); };
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"ドボンできます。", Heard::kDobonChance});
+        channel.Say({"二", Heard::kEvent});
+        channel.Say({"箱", Heard::kShownInBox});
+        QTimer::singleShot(100, [&] {
+            QVERIFY(channel.HoldingPause());
+            channel.SetSpeaking(false);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(20);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(voice.stops, 1);
+        QVERIFY(!channel.HoldingPause());
+        channel.Say({"三", Heard::kEvent});
+        if (voice.finish) voice.finish();  // a late end of the line cut off changes nothing
+        QTRY_COMPARE(reader.shown, (QStringList{"ドボンできます。", "二", "三"}));
+        QCOMPARE(said, QStringList{"一"});
+    }
+
+    // A voice that fails (no speech service, or one that never begins a line) is dropped for the
+    // rest of the run: the player is told, and the line it failed on, those waiting and all later
+    // ones go to the screen reader, each once; a pause held for the failed line is released.
+    void failingSpeechFallsBackToTheScreenReader_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("shown");
+        const QString unavailable = QString::fromStdString(LoadText(kTextSpeechUnavailable));
+        QTest::addRow("first line") << 0 << QStringList{"一"}
+                                    << QStringList{unavailable, "一", "ドボンできます。", "二", "三"};
+        QTest::addRow("the pause's line") << 1 << QStringList{"一", "ドボンできます。"}
+                                          << QStringList{unavailable, "ドボンできます。", "二", "三"};
+        QTest::addRow("after the pause's line") << 2 << QStringList{"一", "ドボンできます。", "二"}
+                                                << QStringList{unavailable, "二", "三"};
+    }
+    void failingSpeechFallsBackToTheScreenReader() {
+        QFETCH(int, failAt);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, shown);
+        voice.failAt = failAt;
+        ScreenReader reader;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetNotification(reader.label);
+        int lost = 0;
+        channel.onSpeechLost = [&] { ++lost; };
+        TurnPause pause;
+        pause.holdWhile = [&] { return channel.HoldingPause(); };
+        channel.onPauseReleased = [&] { pause.Release(); };
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"ドボンできます。", Heard::kDobonChance});
+        channel.Say({"二", Heard::kEvent});
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(20);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_VERIFY(!channel.Speaking());
+        QCOMPARE(lost, 1);
+        channel.Say({"三", Heard::kEvent});
+        QTRY_COMPARE(reader.shown, shown);
+        QCOMPARE(said, spoken);
+        // Turned on again, speech stays off and the player is told once more.
+        channel.SetSpeaking(true);
+        QVERIFY(!channel.Speaking());
+        QTRY_COMPARE(reader.shown.size(), shown.size() + 1);
+        QCOMPARE(reader.shown.back(), shown.front());
+        QCOMPARE(said, spoken);
+    }
+
+    // A speech engine fails the voice when it cannot take a line, reports an error, or does not
+    // begin a line within the start limit; a line begun and ended is said.
+    void engineVoiceTiming_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("said");
+        QTest::addRow("cannot say") << "refuse" << false;
+        QTest::addRow("error") << "error" << false;
+        QTest::addRow("never begins") << "silent" << false;
+        QTest::addRow("ready before it begins") << "late" << true;
+        QTest::addRow("begins and ends") << "speak" << true;
+    }
+    void engineVoiceTiming() {
+        QFETCH(QString, engine);
+        QFETCH(bool, said);
+        constexpr int kLimit = 200;
+        ScriptedEngine voice(kLimit);
+        voice.canSay = engine != "refuse";
+        int done = 0;
+        int failed = 0;
+        voice.onDone = [&] { ++done; };
+        voice.onFailed = [&] { ++failed; };
+        QElapsedTimer started;
+        started.start();
+        voice.Start(QStringLiteral("一"));
+        QCOMPARE(done + failed, 0);  // never from within Start
+        if (engine == "error") voice.Error();
+        if (engine == "late") {
+            voice.End();  // the engine's Ready before it speaks is not the line's end
+            QTest::qWait(kLimit / 2);
+            voice.Begin();
+            QTest::qWait(kLimit);  // begun: the start limit no longer applies
+            QCOMPARE(done + failed, 0);
+        }
+        if (engine == "late" || engine == "speak") {
+            voice.Begin();
+            voice.End();
+        }
+        QTRY_COMPARE(done + failed, 1);
+        QCOMPARE(done, said ? 1 : 0);
+        if (engine == "silent") QVERIFY2(started.elapsed() >= kLimit * 9 / 10, qPrintable(QString::number(started.elapsed())));
+        QTest::qWait(kLimit + 50);
+        QCOMPARE(done + failed, 1);  // reported once
+    }
+
+    // With "読み上げ" on, the answer to a key goes after the line being said, before the lines
+    // waiting; answers keep their own order.
+    void answersGoBeforeWaitingLines() {
+        voice.finishAtOnce = false;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"二", Heard::kEvent});
+        channel.Say({"三", Heard::kDobonChance});
+        channel.Say({"答え1", Heard::kAnswer});
+        channel.Say({"答え2", Heard::kAnswer});
+        for (int line = 0; line < 5 && voice.finish; ++line) {
+            auto finish = std::exchange(voice.finish, nullptr);
+            finish();
+        }
+        QCOMPARE(said, (QStringList{"一", "答え1", "答え2", "二", "三"}));
     }
 
     // While the opponents move the focus waits on the card on the table, not on a dead card.

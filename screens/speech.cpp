@@ -29,9 +29,34 @@ public:
     }
 };
 
+// An opponent's card: read by its name once revealed; face down it is left to the opponent's name
+// label ("さくら、5枚"), so a screen reader reads the hand once rather than a "?" per card.
+class OpponentCard final : public QAccessibleWidget {
+public:
+    explicit OpponentCard(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return FaceDown() ? QString() : widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (FaceDown()) {
+            s.invisible = true;
+            s.offscreen = true;
+            s.focusable = false;
+        }
+        return s;
+    }
+
+private:
+    bool FaceDown() const { return widget()->property(kFaceDownProperty).toBool(); }
+};
+
 QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
+    if (className == QLatin1String("QPushButton") && widget->property(kFaceDownProperty).isValid())
+        return new OpponentCard(widget);
     if (className == QLatin1String("pelmora::screens::NotificationLabel"))
         return new RoleWidget(widget, QAccessible::Notification);
     // Only a widget of the plain class itself, made a window: its subclasses have interfaces of
@@ -47,6 +72,24 @@ constexpr int kNotificationGapMs = 250;
 int LineAllowance(qsizetype chars) { return 4000 + 300 * static_cast<int>(std::min<qsizetype>(chars, 1000)); }
 
 }  // namespace
+
+void SetFaceDown(QWidget* card, bool faceDown) {
+    const QVariant before = card->property(kFaceDownProperty);
+    card->setProperty(kFaceDownProperty, faceDown);
+    if (!before.isValid()) {
+        // Qt makes a widget's accessible interface at its first change (a button's text, even
+        // before any screen reader asks) and keeps it: one made before the mark is made again.
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(card)));
+        return;
+    }
+    if (before.toBool() == faceDown) return;
+    // The screen reader learns that the card appeared or went from its view.
+    QAccessible::State changed;
+    changed.invisible = true;
+    changed.offscreen = true;
+    QAccessibleStateChangeEvent event(card, changed);
+    QAccessible::updateAccessibility(&event);
+}
 
 void InstallAccessibleRoles() {
     static bool installed = false;

@@ -31,6 +31,11 @@ namespace pelmora::screens {
 // window role (it would be reported as a "filler" otherwise).
 void InstallAccessibleRoles();
 
+// Marks an opponent's card face down (left out of what a screen reader reads) or face up (read by
+// its accessible name). Only widgets marked so get the role of an opponent's card.
+inline constexpr char kFaceDownProperty[] = "pelmoraFaceDown";
+void SetFaceDown(QWidget* card, bool faceDown);
+
 // The hidden label a screen reader reads as a notification each time it is shown. Lines that come
 // together are shown a moment apart: a screen reader reads the label's text when it learns that
 // the label was shown, and would otherwise find the last of them each time.

@@ -5,7 +5,9 @@
 // the cards while the opponents move.
 #include <utility>
 
+#include <QAccessible>
 #include <QAction>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLabel>
 
@@ -158,6 +160,29 @@ private slots:
         auto* widget = Table()->findChild<QWidget*>(control);
         QVERIFY(widget);
         QCOMPARE(widget->accessibleName(), name);
+    }
+
+    // Face down, an opponent's cards are left out of what a screen reader reads (the name label
+    // says "Ako、2枚"); revealed at a round's end, each is read by its name.
+    void opponentCards_data() {
+        QTest::addColumn<bool>("revealed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("face down") << false << QStringList{};
+        QTest::addRow("revealed") << true << QStringList{"ハートの3", "ダイヤの4"};
+    }
+    void opponentCards() {
+        QFETCH(bool, revealed);
+        QFETCH(QStringList, names);
+        Deal(Pile({"SA", "S2"}));
+        if (revealed) Table()->RevealEnemyHand(0, Pile({"H3", "D4"}));
+        Table()->show();
+        QStringList read;
+        for (QPushButton* card : Controls().Command1) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(a);
+            if (card->isVisible() && !a->state().invisible) read.append(a->text(QAccessible::Name));
+        }
+        QCOMPARE(read, names);
     }
 
     // The score sheet's first cell reads its whole row.

@@ -29,18 +29,24 @@ public:
     }
 };
 
-// An opponent's card: read by its name once revealed; face down it is left to the opponent's name
-// label ("さくら、5枚"), so a screen reader reads the hand once rather than a "?" per card.
-class OpponentCard final : public QAccessibleWidget {
+// A widget that may be left out of what a screen reader reads (an opponent's face-down card, a
+// cell the row's first cell already reads, a total still covered): reported as not showing while
+// left out, and read by its accessible name (a label by its text) otherwise.
+class LeftOutWidget final : public QAccessibleWidget {
 public:
-    explicit OpponentCard(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Button) {}
+    LeftOutWidget(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return FaceDown() ? QString() : widget()->accessibleName();
+        if (t == QAccessible::Name) {
+            if (LeftOut()) return QString();
+            if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+            if (const auto* label = qobject_cast<const QLabel*>(widget())) return label->text();
+            return QString();
+        }
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        if (FaceDown()) {
+        if (LeftOut()) {
             s.invisible = true;
             s.offscreen = true;
             s.focusable = false;
@@ -49,14 +55,16 @@ public:
     }
 
 private:
-    bool FaceDown() const { return widget()->property(kFaceDownProperty).toBool(); }
+    bool LeftOut() const { return widget()->property(kLeftOutProperty).toBool(); }
 };
 
 QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return nullptr;
-    if (className == QLatin1String("QPushButton") && widget->property(kFaceDownProperty).isValid())
-        return new OpponentCard(widget);
+    if (widget->property(kLeftOutProperty).isValid()) {
+        if (className == QLatin1String("QPushButton")) return new LeftOutWidget(widget, QAccessible::Button);
+        if (className == QLatin1String("QLabel")) return new LeftOutWidget(widget, QAccessible::StaticText);
+    }
     if (className == QLatin1String("pelmora::screens::NotificationLabel"))
         return new RoleWidget(widget, QAccessible::Notification);
     // Only a widget of the plain class itself, made a window: its subclasses have interfaces of
@@ -73,21 +81,21 @@ int LineAllowance(qsizetype chars) { return 4000 + 300 * static_cast<int>(std::m
 
 }  // namespace
 
-void SetFaceDown(QWidget* card, bool faceDown) {
-    const QVariant before = card->property(kFaceDownProperty);
-    card->setProperty(kFaceDownProperty, faceDown);
+void SetLeftOut(QWidget* widget, bool leftOut) {
+    const QVariant before = widget->property(kLeftOutProperty);
+    widget->setProperty(kLeftOutProperty, leftOut);
     if (!before.isValid()) {
         // Qt makes a widget's accessible interface at its first change (a button's text, even
         // before any screen reader asks) and keeps it: one made before the mark is made again.
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(card)));
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(QAccessible::queryAccessibleInterface(widget)));
         return;
     }
-    if (before.toBool() == faceDown) return;
-    // The screen reader learns that the card appeared or went from its view.
+    if (before.toBool() == leftOut) return;
+    // The screen reader learns that the widget came into or went from its view.
     QAccessible::State changed;
     changed.invisible = true;
     changed.offscreen = true;
-    QAccessibleStateChangeEvent event(card, changed);
+    QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
 }
 

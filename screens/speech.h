@@ -31,10 +31,11 @@ namespace pelmora::screens {
 // window role (it would be reported as a "filler" otherwise).
 void InstallAccessibleRoles();
 
-// Marks an opponent's card face down (left out of what a screen reader reads) or face up (read by
-// its accessible name). Only widgets marked so get the role of an opponent's card.
-inline constexpr char kFaceDownProperty[] = "pelmoraFaceDown";
-void SetFaceDown(QWidget* card, bool faceDown);
+// Leaves a button or label out of what a screen reader reads (reported as not showing), or puts it
+// back, read by its accessible name (a label by its text). For an opponent's face-down card, a cell
+// its row's first cell already reads, a total still covered.
+inline constexpr char kLeftOutProperty[] = "pelmoraLeftOut";
+void SetLeftOut(QWidget* widget, bool leftOut);
 
 // The hidden label a screen reader reads as a notification each time it is shown. Lines that come
 // together are shown a moment apart: a screen reader reads the label's text when it learns that

@@ -156,7 +156,7 @@ void TableWindow::BuildSlots() {
             button->setGeometry(SlotOf(seat, s).button);
             // Only the human's cards take the focus; the opponents' are shown, never pressed.
             button->setFocusPolicy(seat == 3 ? Qt::StrongFocus : Qt::NoFocus);
-            if (seat < 3) SetFaceDown(button, true);
+            if (seat < 3) SetLeftOut(button, true);  // face down: the name label reads the hand
             if (seat == 3) {
                 button->setAutoDefault(true);  // Return plays the focused card, as Space does
                 button->installEventFilter(this);
@@ -523,7 +523,7 @@ void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
         // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
         buttons[u]->setAccessibleName(faceUp ? FromUtf8(CardName(c)) : QString());
-        SetFaceDown(buttons[u], !faceUp);
+        SetLeftOut(buttons[u], !faceUp);
         SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
         buttons[u]->setText(faceUp ? FromUtf8(c.RankMark.View()) : QStringLiteral("?"));
         SetBackColor(bands[u], faceUp ? c.SuitColor : kWhite);

@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -204,6 +205,46 @@ private slots:
         texts.Gokei[1] = dobon.isEmpty() ? "36" : "108";
         sheet.Fill(texts);
         QCOMPARE(sheet.lblName[1]->accessibleName(), row);
+    }
+
+    // The score sheet reads each row once, from its first cell, and the totals only once the round
+    // table has slid off them.
+    void scoreSheetReadsOnce_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QStringList>("read");
+        const QStringList rows{"あなた、基本点0、×1、点数0", "Ako、基本点1、×1、点数1", "Bun、基本点2、×1、点数2",
+                               "Chie、基本点3、×1、点数3"};
+        const QStringList totals{"通算 あなた 0", "通算 Ako 1", "通算 Bun 2", "通算 Chie 3"};
+        QTest::addRow("before the scroll") << 0 << rows;
+        // The round table slides up: the lowest total shows first.
+        QTest::addRow("lowest total uncovered") << 8 << QStringList{totals[3]} + rows;
+        QTest::addRow("after the scroll") << 1000 << totals;
+    }
+    void scoreSheetReadsOnce() {
+        QFETCH(int, steps);
+        QFETCH(QStringList, read);
+        ScoreSheet sheet([] {});
+        ScoreSheetTexts texts;
+        static const char* const kNames[] = {"あなた", "Ako", "Bun", "Chie"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            texts.Name[i] = kNames[i];
+            texts.Kihon[i] = texts.Gokei[i] = std::to_string(i);
+            texts.J[i] = "×1";
+            texts.Line[i] = "通算 " + texts.Name[i] + " " + texts.Gokei[i];
+        }
+        sheet.Fill(texts);
+        sheet.show();
+        for (int i = 0; i < steps && !sheet.fraKonkai->isHidden(); ++i) sheet.ScrollStep();
+        QStringList heard;
+        std::vector<QLabel*> labels(sheet.Label1.begin(), sheet.Label1.end());
+        for (const auto* cells : {&sheet.lblName, &sheet.lblKihon, &sheet.lblJ, &sheet.lbldobon, &sheet.lblGokei})
+            labels.insert(labels.end(), cells->begin(), cells->end());
+        for (QLabel* label : labels) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+            if (label->isVisible() && !a->state().invisible && !a->text(QAccessible::Name).isEmpty())
+                heard.append(a->text(QAccessible::Name));
+        }
+        QCOMPARE(heard, read);
     }
 
     // Without "読み上げ" each line becomes the notification; with it, the voice says every line in

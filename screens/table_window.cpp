@@ -433,14 +433,12 @@ void TableWindow::ParkFocus() {
 
 void TableWindow::NameHand() {
     const int n = ShownSlots(hand_.Size());
-    const int pending = game_.Match().PendingDraw;
     for (int k = 1; k <= n; ++k) {
         const Card& c = hand_.Cards(k);
         QPushButton* button = Command4[static_cast<std::size_t>(k - 1)];
         button->setAccessibleName(
             Text(kTextHandCard, {CardName(c), std::to_string(k), std::to_string(hand_.Size())}));
-        // A pending draw is answered with a 2 only.
-        const bool playable = haveTop_ && (pending > 0 ? c.Rank == 2 : Fits(c, top_));
+        const bool playable = haveTop_ && game_.CanPlay(c);
         button->setAccessibleDescription(Text(playable ? kTextPlayable : kTextNotPlayable));
     }
 }

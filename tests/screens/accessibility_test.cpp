@@ -140,6 +140,25 @@ private slots:
         QCOMPARE(Controls().cmdBa->accessibleName(), QStringLiteral("場のカード、スペードの5"));
     }
 
+    // Whether a card may be played is told by the game's own rule: a pending draw is answered with
+    // a 2 only, though another card of the suit would fit the 2 on the table.
+    void handCardsUnderAPendingDraw_data() {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QStringList>("described");
+        QTest::addRow("no draw pending") << 0 << QStringList{"出せます", "出せません", "出せます"};
+        QTest::addRow("draw pending") << 2 << QStringList{"出せません", "出せません", "出せます"};
+    }
+    void handCardsUnderAPendingDraw() {
+        QFETCH(int, pending);
+        QFETCH(QStringList, described);
+        Deal(Pile({"S9", "HK", "C2"}), "S2");
+        rig->Set([&](MatchData& m) { m.PendingDraw = static_cast<std::int16_t>(pending); });
+        rig->game.RunTurns();
+        QStringList shown;
+        for (int slot = 0; slot < 3; ++slot) shown.append(Controls().Command4[slot]->accessibleDescription());
+        QCOMPARE(shown, described);
+    }
+
     void otherNames_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");

@@ -127,9 +127,10 @@ public:
     // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
     // and the card at `index` of seat's hand on the table. Nothing else: no effect, no events.
     void PlayCard(int seat, int index);
-    // Whether the human may play `card` now: a pending draw is answered with a 2 only.
+    // Whether the human may play `card` now: it fits the card on the table, and a pending draw is
+    // answered with a 2 only.
     bool CanPlay(const Card& card) const {
-        return match_.PendingDraw > 0 ? card.Rank == kTwo : Fits(card, match_.Top);
+        return Fits(card, match_.Top) && (match_.PendingDraw == 0 || card.Rank == kTwo);
     }
     bool CanDobon(const CardStack& hand) const { return DobonFits(hand, match_.Top); }
     // The seat that moves after `seat`, consuming SkipNext and PlayAgain.

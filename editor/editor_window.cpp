@@ -17,6 +17,7 @@
 #include "engine/texts.h"
 #include "storage/file_io.h"
 #include "storage/record_codec.h"
+#include "widgets/accessible.h"
 #include "widgets/application.h"
 #include "widgets/controls.h"
 #include "widgets/face_picture.h"
@@ -145,6 +146,8 @@ EditorWindow::EditorWindow(std::filesystem::path programFolder, FileDialogs& fil
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kEditorTitle));
     resize(pelmora::widgets::TwipsSize(kFormWidth, kFormHeight + kStripHeight));
+    // Before the first window is made: its role is given as it is made.
+    pelmora::widgets::InstallAccessibleRoles();
     CreateControls();
     SetTabOrder();
     RateEdited();
@@ -220,6 +223,9 @@ void EditorWindow::CreateControls() {
 
     lblStrength = new StrengthStrip(folders_.Enemy(), this);
     lblStrength->setGeometry(TwipsRect(0, kFormHeight, kFormWidth, kStripHeight));
+    // A screen reader is told each new rating: the strip is not where the focus is.
+    notification = new pelmora::widgets::NotificationLabel(this);
+    connect(lblStrength, &StrengthStrip::Settled, this, [this] { notification->Notify(lblStrength->text()); });
     for (QScrollBar* bar : HScroll1) connect(bar, &QScrollBar::valueChanged, this, &EditorWindow::RateEdited);
 
     connect(cmdShashin, &QPushButton::clicked, this, &EditorWindow::ChooseFace);

@@ -28,6 +28,10 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
+namespace pelmora::widgets {
+class NotificationLabel;
+}
+
 namespace tarvok {
 
 class StrengthStrip;
@@ -65,6 +69,7 @@ public:
 
     // Below the form's client area: how strong the opponent as edited is against those in enemy.
     StrengthStrip* lblStrength = nullptr;
+    pelmora::widgets::NotificationLabel* notification = nullptr;  // tells a screen reader each new rating
 
 private slots:
     void ChooseFace();   // "顔写真"

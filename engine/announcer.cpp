@@ -180,7 +180,7 @@ void Announcer::OnPenaltyDraw(int seat, const std::vector<Card>& cards) {
 }
 
 void Announcer::OnScore(const RoundScore& score) {
-    if (score.loser == 4 && score.wentOut >= 0) {
+    if (score.loser == kNoDobonLoser && score.wentOut >= 0) {
         Say(LoadText(score.wentOut == kHumanSeat ? kTextPlayerWins : kTextOpponentWins, {BoxName(score.wentOut)}),
             Heard::kShownInBox);
     }

@@ -123,7 +123,11 @@ public:
     // Puts the old Top last on the discard pile, with its printed suit again after a J's named suit,
     // and the card at `index` of seat's hand on the table. Nothing else: no effect, no events.
     void PlayCard(int seat, int index);
-    bool CanPlay(const Card& card) const { return Fits(card, match_.Top); }
+    // Whether the human may play `card` now: it fits the card on the table, and a pending draw is
+    // answered with a 2 only.
+    bool CanPlay(const Card& card) const {
+        return Fits(card, match_.Top) && (match_.PendingDraw == 0 || card.Rank == kTwo);
+    }
     bool CanDobon(const CardStack& hand) const { return DobonFits(hand, match_.Top); }
     // The seat that moves after `seat`, consuming SkipNext and PlayAgain.
     int NextTurn(int seat);
@@ -190,7 +194,7 @@ public:
     void ResumeRound();
 
     // --- Scoring and match end.
-    // Scores a round: loser is the seat called on and winner the caller, or loser 4 when a seat went
+    // Scores a round: loser is the seat called on and winner the caller, or kNoDobonLoser when a seat went
     // out. Every seat but a Dobon's caller first draws two cards per 2 it holds. Fills and shows the
     // score sheet, adds the totals and disables the table.
     void ScoreRound(int loser, int winner);

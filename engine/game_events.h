@@ -34,11 +34,14 @@ struct MatchStart {
     double time = 0;  // the clock, as an OLE date
 };
 
+// The loser of a round that ended without a Dobon call: no seat was called on.
+inline constexpr int kNoDobonLoser = 4;
+
 // What ScoreRound counted, after the 2 penalty.
 struct RoundScore {
-    int loser = 4;      // the seat called on, or 4 when a seat went out
-    int winner = 0;     // the caller; not used when loser is 4
-    int wentOut = -1;   // the seat that played its last card when loser is 4 (-1 if none did)
+    int loser = kNoDobonLoser;  // the seat called on, or kNoDobonLoser when a seat went out
+    int winner = 0;             // the caller; not used without a call
+    int wentOut = -1;           // the seat that played its last card when no seat was called on (-1 if none did)
     // Every seat's hand as counted: the match's own hands, valid only during OnScore (copy the cards
     // to keep them: a copy of all four for every round would cost the simulator more than the rest
     // of the scoring).

@@ -56,7 +56,7 @@ void Game::RunTurns() {
                 // Going out wins over a Dobon called on that last card: the call is dropped.
                 dialogs_.Message(LoadText(kTextOpponentWins, {opponent.Name}), MessageIcon::None);
                 RevealOpponentHands();
-                ScoreRound(4, 0);
+                ScoreRound(kNoDobonLoser, 0);
                 return;
             }
 
@@ -131,7 +131,7 @@ void Game::PlayerPlay(int index) {
         view.ShowPlayerHand(m.Player.Hand);
         RevealOpponentHands();
         dialogs_.Message(LoadText(kTextPlayerWins, {m.Player.Name}), MessageIcon::None);
-        ScoreRound(4, 0);
+        ScoreRound(kNoDobonLoser, 0);
         return;
     }
 

@@ -125,6 +125,7 @@ const std::string& LoadText(int number) {
         {kTextTellCounts, "%1。山札は%2枚です。"},
         {kTextTellTurn, "%1の番です。"},
         {kTextTellNothingYet, "まだ読み上げたことはありません。"},
+        {kTextSpeechUnavailable, "音声で読み上げられないので、スクリーンリーダーでお伝えします。"},
         {kTextHistoryMovedAside,
          "戦績の記録ファイルが壊れていたので、「%1」という名前で残して、新しい記録を始めました。"
          "ゲームはこのまま続けられます。"},

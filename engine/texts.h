@@ -137,6 +137,7 @@ enum TextId : int {
     kTextTellCounts = 1544,        // %1 the list, %2 the cards left in the deck
     kTextTellTurn = 1545,          // %1 the seat to move
     kTextTellNothingYet = 1546,    // the last message again, when there is none
+    kTextSpeechUnavailable = 1547, // 読み上げ could not speak: the lines go to the screen reader
     // The match history: what the user is told of its file.
     kTextHistoryMovedAside = 2001,   // %1 the name the damaged file was renamed to
     kTextHistoryNewer = 2002,        // the file belongs to a newer version: nothing is recorded

@@ -10,6 +10,7 @@
 #include "engine/texts.h"
 #include "records/card.h"
 #include "screens/controls.h"
+#include "screens/speech.h"
 
 namespace pelmora::screens {
 
@@ -83,7 +84,10 @@ ScoreSheet::ScoreSheet(std::function<void()> onClose) : onClose_(std::move(onClo
         lblGokei[u] = Cell(fraKonkai, "lblGokei", i, QStringLiteral("Label4"), TwipsRect(2280, top, 645, 240),
                            Rgb(192, 192, 255));
         lblGokei[u]->setWordWrap(false);
+        // The row's first cell reads the whole row: a screen reader reads each row once.
+        for (QLabel* cell : {lblKihon[u], lblJ[u], lbldobon[u], lblGokei[u]}) SetLeftOut(cell, true);
     }
+    for (QLabel* line : Label1) SetLeftOut(line, true);  // covered by the round table
     Picture1 = new PictureBox(fraKonkai);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(TwipsRect(2010, 1650, 885, 315));
@@ -129,6 +133,7 @@ void ScoreSheet::ScrollStep() {
         fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
         fraKonkai->hide();
         Timer1->stop();
+        LeaveCoveredOut();
         // "閉じる" takes over the keys from "通算", which went with the table.
         Command5->setEnabled(true);
         Command5->setFocusPolicy(Qt::StrongFocus);
@@ -137,8 +142,15 @@ void ScoreSheet::ScrollStep() {
     }
     konkaiTop_ -= kScrollStep;
     fraKonkai->move(Px(kKonkaiLeft), Px(konkaiTop_));
+    LeaveCoveredOut();
     // A button in plain view takes clicks, several ticks before the scroll ends.
     if (!Command5->isEnabled() && CloseUncovered()) Command5->setEnabled(true);
+}
+
+void ScoreSheet::LeaveCoveredOut() {
+    // A total is read once the round table has slid off it.
+    for (QLabel* line : Label1)
+        SetLeftOut(line, !fraKonkai->isHidden() && fraKonkai->geometry().intersects(line->geometry()));
 }
 
 bool ScoreSheet::CloseUncovered() const {

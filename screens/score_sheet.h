@@ -54,6 +54,8 @@ protected:
 private:
     // Whether the round table has slid off the part of "閉じる" that the sheet lets show.
     bool CloseUncovered() const;
+    // Leaves the totals the round table still covers out of what a screen reader reads.
+    void LeaveCoveredOut();
 
     std::function<void()> onClose_;
     int konkaiTop_ = 15;

@@ -39,6 +39,9 @@ Screens::Screens(Dialogs& dialogs, DataFolders folders)
     channel_->onPauseReleased = [this] {
         if (pause_) pause_->Release();
     };
+    channel_->onSpeechLost = [this] {
+        if (table_) table_->SetSpeakChecked(false);
+    };
 }
 
 void Screens::SetGame(Game& game) {
@@ -50,7 +53,7 @@ void Screens::SetGame(Game& game) {
 
 void Screens::SetSpeaking(bool on) {
     channel_->SetSpeaking(on);
-    if (table_) table_->SetSpeakChecked(on);
+    if (table_) table_->SetSpeakChecked(channel_->Speaking());
 }
 
 bool Screens::Speaking() const { return channel_->Speaking(); }

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QLabel>
@@ -20,88 +21,113 @@
 #include <QTimer>
 
 #include "engine/announcer.h"
+#include "widgets/accessible.h"
 
 class QTextToSpeech;
 
 namespace pelmora::screens {
 
-// Makes the roles below known to the accessibility layer; call once before the windows are made.
-// The label of class NotificationLabel gets the notification role, and a top-level plain widget the
-// window role (it would be reported as a "filler" otherwise).
-void InstallAccessibleRoles();
-
-// The hidden label a screen reader reads as a notification each time it is shown. Lines that come
-// together are shown a moment apart: a screen reader reads the label's text when it learns that
-// the label was shown, and would otherwise find the last of them each time.
-class NotificationLabel final : public QLabel {
-    Q_OBJECT
-public:
-    explicit NotificationLabel(QWidget* parent);
-    // Shows `text` as a new notification, once those before it have been shown.
-    void Notify(const QString& text);
-
-private:
-    void ShowNext();
-
-    std::deque<QString> waiting_;
-    QTimer gap_;
-};
+using widgets::InstallAccessibleRoles;
+using widgets::NotificationLabel;
+using widgets::SetLeftOut;
 
 // A voice that says one text at a time.
 class Voice {
 public:
     virtual ~Voice() = default;
-    // Starts saying `text`; onDone is called once it has been said (or could not be).
+    // Starts saying `text`; onDone is called once it has been said, or onFailed if the voice
+    // cannot speak. Neither is called from within Start.
     virtual void Start(const QString& text) = 0;
+    // Stops the line being said at once; neither onDone nor onFailed follows for it.
+    virtual void Stop() = 0;
     std::function<void()> onDone;
+    // The voice cannot speak: the line being started was not heard, and no later one would be.
+    std::function<void()> onFailed;
 };
 
-// The desktop's speech service (QTextToSpeech). The engine is made at the first line: starting the
-// speech service may take seconds. A line that reports no end within a time that its length allows
-// counts as said, so a missing or stuck speech service never stops the queue.
-class DesktopVoice final : public Voice {
+// How long a speech engine may take to begin a line before it counts as unable to speak.
+inline constexpr int kSpeechStartLimitMs = 1500;
+
+// A voice on a speech engine that reports when each line begins and ends. A line not begun within
+// the start limit, or an engine in error, fails the voice; a line begun whose end is never reported
+// counts as said after a time its length allows, so a stuck engine never stops the queue.
+class EngineVoice : public Voice {
 public:
-    DesktopVoice();
-    ~DesktopVoice() override;
-    void Start(const QString& text) override;
+    explicit EngineVoice(int startLimitMs = kSpeechStartLimitMs);
+    ~EngineVoice() override;
+    void Start(const QString& text) final;
+    void Stop() final;
+
+protected:
+    // Gives the engine the line; false when it cannot speak at all.
+    virtual bool Say(const QString& text) = 0;
+    virtual void Halt() = 0;
+    // What the engine reports of the line being said.
+    void Began();
+    void Ended();
+    void Broke();
 
 private:
     void Finish();
+    void Fail();
 
-    QTextToSpeech* speech_ = nullptr;
     QTimer watchdog_;
+    int startLimitMs_;
+    qsizetype length_ = 0;  // of the line being said
     bool saying_ = false;
-    bool spoke_ = false;  // the engine has reported Speaking for the line being said
+    bool begun_ = false;
+    bool broken_ = false;
 };
 
-// Lines said one after another.
-class SpeechQueue {
+// The desktop's speech service (QTextToSpeech). The engine is made at the first line: starting the
+// speech service may take seconds, and a player who never turns on 読み上げ never starts it.
+class DesktopVoice final : public EngineVoice {
 public:
-    explicit SpeechQueue(std::unique_ptr<Voice> voice);
-    ~SpeechQueue();
-    // Queues a line; `holdsPause` marks one the pause after an opponent's turn waits for.
-    void Add(const QString& text, bool holdsPause);
-    // A line that holds the pause is waiting or being said.
-    bool HoldingPause() const { return holding_ > 0; }
-    bool Idle() const { return !saying_ && lines_.empty(); }
-    // Called each time a line that held the pause has been said.
-    std::function<void()> onPauseReleased;
+    DesktopVoice() = default;
+    ~DesktopVoice() override;
+
+protected:
+    bool Say(const QString& text) override;
+    void Halt() override;
 
 private:
+    QTextToSpeech* speech_ = nullptr;
+};
+
+// Lines said one after another. Answers to the keys that ask about the table go before the lines
+// still waiting (after the one being said), so the player does not wait for old news.
+class SpeechQueue {
+public:
     struct Line {
         QString text;
-        bool holdsPause = false;
+        Heard heard = Heard::kEvent;
     };
+
+    explicit SpeechQueue(std::unique_ptr<Voice> voice);
+    ~SpeechQueue();
+    void Add(Line line);
+    // A line that holds the pause after an opponent's turn ("ドボンできます") is waiting or being said.
+    bool HoldingPause() const;
+    // Stops the voice and gives back the lines not yet begun; the line being said is cut off.
+    std::vector<Line> StopAll();
+    // Called each time a line that held the pause has been said, or will not be.
+    std::function<void()> onPauseReleased;
+    // The voice cannot speak: the lines it did not say, the one it was given first. The queue is
+    // empty after it and takes no more lines.
+    std::function<void(std::vector<Line>)> onFailed;
+
+private:
     void Next();
 
     std::unique_ptr<Voice> voice_;
     std::deque<Line> lines_;
-    bool saying_ = false;
-    bool currentHolds_ = false;
-    int holding_ = 0;
+    std::optional<Line> current_;
+    bool failed_ = false;
 };
 
 // The announcer's sink in the program with windows: a notification for a screen reader, or speech.
+// Speech that fails (no speech service, or one that never begins a line) is dropped for the rest of
+// the run; the lines it did not say, and all that follow, go to the screen reader.
 class AnnouncementChannel final : public AnnouncementSink {
 public:
     // `voice` makes the voice when speaking is first turned on.
@@ -110,20 +136,28 @@ public:
 
     // The notification of the open table window (null when none is open).
     void SetNotification(NotificationLabel* label);
+    // Turning speech off cuts off the line being said; the lines still waiting go to the screen reader.
     void SetSpeaking(bool on);
     bool Speaking() const { return speaking_; }
     // Speech holds the pause after an opponent's turn: "ドボンできます" is still to be said.
     bool HoldingPause() const { return queue_ && speaking_ && queue_->HoldingPause(); }
     std::function<void()> onPauseReleased;
+    // Speech was turned off because it failed.
+    std::function<void()> onSpeechLost;
 
     void Say(const Announcement& line) override;
 
 private:
+    // Gives a line to the screen reader.
+    void Notify(const QString& text, Heard heard);
+    void SpeechFailed(std::vector<SpeechQueue::Line> unsaid);
+
     std::function<std::unique_ptr<Voice>()> makeVoice_;
     std::unique_ptr<SpeechQueue> queue_;
     QPointer<NotificationLabel> label_;
     std::vector<QString> unheard_;
     bool speaking_ = false;
+    bool speechFailed_ = false;
 };
 
 }  // namespace pelmora::screens

@@ -156,6 +156,7 @@ void TableWindow::BuildSlots() {
             button->setGeometry(SlotOf(seat, s).button);
             // Only the human's cards take the focus; the opponents' are shown, never pressed.
             button->setFocusPolicy(seat == 3 ? Qt::StrongFocus : Qt::NoFocus);
+            if (seat < 3) SetLeftOut(button, true);  // face down: the name label reads the hand
             if (seat == 3) {
                 button->setAutoDefault(true);  // Return plays the focused card, as Space does
                 button->installEventFilter(this);
@@ -432,14 +433,12 @@ void TableWindow::ParkFocus() {
 
 void TableWindow::NameHand() {
     const int n = ShownSlots(hand_.Size());
-    const int pending = game_.Match().PendingDraw;
     for (int k = 1; k <= n; ++k) {
         const Card& c = hand_.Cards(k);
         QPushButton* button = Command4[static_cast<std::size_t>(k - 1)];
         button->setAccessibleName(
             Text(kTextHandCard, {CardName(c), std::to_string(k), std::to_string(hand_.Size())}));
-        // A pending draw is answered with a 2 only.
-        const bool playable = haveTop_ && (pending > 0 ? c.Rank == 2 : Fits(c, top_));
+        const bool playable = haveTop_ && game_.CanPlay(c);
         button->setAccessibleDescription(Text(playable ? kTextPlayable : kTextNotPlayable));
     }
 }
@@ -522,6 +521,7 @@ void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
         // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
         buttons[u]->setAccessibleName(faceUp ? FromUtf8(CardName(c)) : QString());
+        SetLeftOut(buttons[u], !faceUp);
         SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
         buttons[u]->setText(faceUp ? FromUtf8(c.RankMark.View()) : QStringLiteral("?"));
         SetBackColor(bands[u], faceUp ? c.SuitColor : kWhite);

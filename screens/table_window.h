@@ -33,9 +33,13 @@ class Dialogs;
 class Game;
 }
 
+namespace pelmora::widgets {
+class NotificationLabel;
+}
+
 namespace pelmora::screens {
 
-class NotificationLabel;
+using widgets::NotificationLabel;
 class PictureBox;
 
 inline constexpr int kSlots = 20;

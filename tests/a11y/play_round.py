@@ -2,7 +2,8 @@
 # Plays one round of Pelmora as a blind player with a screen reader would, through the desktop's
 # accessibility bus (AT-SPI, read with pyatspi), and checks that every kind of event at the table was
 # told, in order. Moves are chosen only from what the bus says: the names and descriptions of the
-# hand's cards, the notifications, the message boxes and the buttons' states.
+# hand's cards, the notifications, the message boxes and the buttons' states. A line told twice in a
+# row fails it too.
 #
 # usage (inside tests/a11y/session.sh): play_round.py PELMORA A11Y_ROUND_TABLE
 #
@@ -250,6 +251,12 @@ class Player:
         self.wait_for(lambda: self.told(r"^notification: 新しいラウンドです。場のカードは", since), "the next round")
 
     def check(self):
+        # Each line is told once: the same line twice in a row is one event told twice (two
+        # channels, or a notification shown again).
+        told = [line for line in self.log if line.startswith("notification: ")]
+        for before, after in zip(told, told[1:]):
+            if before == after:
+                self.fail("told twice: " + after)
         at = 0
         for what, pattern in EXPECTED:
             while at < len(self.log) and not re.search(pattern, self.log[at]):

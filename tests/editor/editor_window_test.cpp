@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -31,6 +32,7 @@
 #include "storage/record_codec.h"
 #include "support/editor_doubles.h"
 #include "support/fakes.h"
+#include "widgets/accessible.h"
 #include "widgets/application.h"
 #include "widgets/twips.h"
 
@@ -236,6 +238,56 @@ private slots:
     }
 
     // The window carries the layout's name, as the game's windows carry theirs.
+    // A screen reader finds each field by its caption (a bar with its value beside), the window as
+    // a window, and is told each new strength rating, which it would not find while the focus is in
+    // the form.
+    void screenReaderFindsTheFields_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("value");  // a bar's, or -1
+        QTest::newRow("name") << "Text1[0]" << "名前" << -1;
+        QTest::newRow("description") << "Text1[1]" << "説明文" << -1;
+        QTest::newRow("AimHigh") << "HScroll1[0]" << "大きな勝ちをねらう" << 37;
+        QTest::newRow("Lookahead") << "HScroll1[1]" << "先読み度" << 0;
+        QTest::newRow("Timidity") << "HScroll1[2]" << "恐がり度" << 100;
+        QTest::newRow("Carelessness") << "HScroll1[3]" << "うっかり度" << 50;
+        QTest::newRow("first speech box") << "Text2[0]" << "Ace" << -1;
+        QTest::newRow("last speech box") << "Text2[19]" << "優勝" << -1;
+    }
+    void screenReaderFindsTheFields() {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QFETCH(int, value);
+        QWidget* field = Control(control);
+        QVERIFY(field);
+        if (auto* bar = qobject_cast<QScrollBar*>(field); bar && value >= 0) bar->setValue(value);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(field);
+        QCOMPARE(a->text(QAccessible::Name), name);
+        if (value >= 0) {
+            QVERIFY(a->valueInterface());
+            QCOMPARE(a->valueInterface()->currentValue().toInt(), value);
+        }
+        // The caption is tied to its field.
+        const auto labelled = a->relations(QAccessible::Label);
+        QVERIFY(!labelled.isEmpty());
+        QCOMPARE(labelled.front().first->text(QAccessible::Name), name);
+
+        QCOMPARE(QAccessible::queryAccessibleInterface(w_.get())->role(), QAccessible::Window);
+    }
+    void strengthRatingIsTold() {
+        auto* notification = w_->findChild<pelmora::widgets::NotificationLabel*>();
+        QVERIFY(notification);
+        QStringList told;
+        connect(notification, &pelmora::widgets::NotificationLabel::Shown, this,
+                [&](const QString& text) { told.append(text); });
+        w_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
+        w_->HScroll1[0]->setValue(61);
+        QTRY_VERIFY_WITH_TIMEOUT(!w_->lblStrength->Busy() && !told.isEmpty(), 60000);
+        QCOMPARE(told.back(), w_->lblStrength->text());
+        QVERIFY(!told.back().contains(QStringLiteral("計算中")));
+    }
+
     void windowCarriesItsLayoutName() { QCOMPARE(w_->objectName(), QStringLiteral("Form1")); }
 
     void writingAtOnceAfterStartGivesAnEmptyOpponent() {

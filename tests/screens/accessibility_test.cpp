@@ -3,7 +3,12 @@
 // hands and the score sheet's rows; the lines told in order through the notification or through
 // speech (never both); the pause held until "ドボンできます" has been said; and the focus kept off
 // the cards while the opponents move.
+#include <utility>
+
+#include <QAccessible>
 #include <QAction>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLabel>
 
@@ -21,21 +26,58 @@ using pelmora::testing::Pile;
 
 namespace {
 
+// What the test voice was given and how it behaves.
+struct VoiceLog {
+    QStringList said;               // the lines given to the voice, in order
+    bool finishAtOnce = true;       // each line is said at once
+    std::function<void()> finish;   // else this ends the line being said
+    int failAt = -1;                // the voice fails on this line (counted from 0)
+    int stops = 0;                  // how often the line being said was cut off
+};
+
 // A voice that records what it is given and finishes each line at once, or when `finish` is called.
 class RecordingVoice final : public Voice {
 public:
-    RecordingVoice(QStringList* said, bool* finishAtOnce, std::function<void()>* finish)
-        : said_(said), finishAtOnce_(finishAtOnce), finish_(finish) {}
+    explicit RecordingVoice(VoiceLog* log) : log_(log) {}
     void Start(const QString& text) override {
-        said_->append(text);
-        if (*finishAtOnce_) QTimer::singleShot(0, [done = onDone] { done(); });
-        else *finish_ = [this] { onDone(); };
+        const bool fails = log_->said.size() == log_->failAt;
+        log_->said.append(text);
+        if (fails) QTimer::singleShot(0, [failed = onFailed] { failed(); });
+        else if (log_->finishAtOnce) QTimer::singleShot(0, [done = onDone] { done(); });
+        else log_->finish = [this] { onDone(); };
+    }
+    void Stop() override {
+        ++log_->stops;
+        log_->finish = nullptr;
     }
 
 private:
-    QStringList* said_;
-    bool* finishAtOnce_;
-    std::function<void()>* finish_;
+    VoiceLog* log_;
+};
+
+// A speech engine that begins and ends lines only when told to, or cannot speak at all.
+class ScriptedEngine final : public EngineVoice {
+public:
+    explicit ScriptedEngine(int startLimitMs) : EngineVoice(startLimitMs) {}
+    bool canSay = true;
+    void Begin() { Began(); }
+    void End() { Ended(); }
+    void Error() { Broke(); }
+
+protected:
+    bool Say(const QString&) override { return canSay; }
+    void Halt() override {}
+};
+
+// A shown window with the notification, and what it has shown.
+struct ScreenReader {
+    ScreenReader() : label(new NotificationLabel(&window)) {
+        QObject::connect(label, &NotificationLabel::Shown, [this](const QString& text) { shown.append(text); });
+        window.show();
+    }
+    QWidget window;
+    NotificationLabel* label;
+    QStringList shown;
 };
 
 }  // namespace
@@ -45,9 +87,8 @@ class AccessibilityTest : public QObject {
 
 private:
     std::unique_ptr<Rig> rig;
-    QStringList said;          // what the voice was given, in order
-    bool finishAtOnce = true;  // the voice says each line at once
-    std::function<void()> finish;  // else this ends the line being said
+    VoiceLog voice;
+    QStringList& said = voice.said;
 
     TableWindow* Table() const { return rig->table(); }
     const TableControls& Controls() const { return Table()->Controls(); }
@@ -61,10 +102,8 @@ private:
 private slots:
     void init() {
         rig = std::make_unique<Rig>();
-        said.clear();
-        finishAtOnce = true;
-        finish = nullptr;
-        rig->screens.makeVoice = [this] { return std::make_unique<RecordingVoice>(&said, &finishAtOnce, &finish); };
+        voice = VoiceLog{};
+        rig->screens.makeVoice = [this] { return std::make_unique<RecordingVoice>(&voice); };
         rig->StartMatch();
     }
     void cleanup() { rig.reset(); }
@@ -101,6 +140,25 @@ private slots:
         QCOMPARE(Controls().cmdBa->accessibleName(), QStringLiteral("場のカード、スペードの5"));
     }
 
+    // Whether a card may be played is told by the game's own rule: a pending draw is answered with
+    // a 2 only, though another card of the suit would fit the 2 on the table.
+    void handCardsUnderAPendingDraw_data() {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QStringList>("described");
+        QTest::addRow("no draw pending") << 0 << QStringList{"出せます", "出せません", "出せます"};
+        QTest::addRow("draw pending") << 2 << QStringList{"出せません", "出せません", "出せます"};
+    }
+    void handCardsUnderAPendingDraw() {
+        QFETCH(int, pending);
+        QFETCH(QStringList, described);
+        Deal(Pile({"S9", "HK", "C2"}), "S2");
+        rig->Set([&](MatchData& m) { m.PendingDraw = static_cast<std::int16_t>(pending); });
+        rig->game.RunTurns();
+        QStringList shown;
+        for (int slot = 0; slot < 3; ++slot) shown.append(Controls().Command4[slot]->accessibleDescription());
+        QCOMPARE(shown, described);
+    }
+
     void otherNames_data() {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
@@ -124,6 +182,29 @@ private slots:
         QCOMPARE(widget->accessibleName(), name);
     }
 
+    // Face down, an opponent's cards are left out of what a screen reader reads (the name label
+    // says "Ako、2枚"); revealed at a round's end, each is read by its name.
+    void opponentCards_data() {
+        QTest::addColumn<bool>("revealed");
+        QTest::addColumn<QStringList>("names");
+        QTest::addRow("face down") << false << QStringList{};
+        QTest::addRow("revealed") << true << QStringList{"ハートの3", "ダイヤの4"};
+    }
+    void opponentCards() {
+        QFETCH(bool, revealed);
+        QFETCH(QStringList, names);
+        Deal(Pile({"SA", "S2"}));
+        if (revealed) Table()->RevealEnemyHand(0, Pile({"H3", "D4"}));
+        Table()->show();
+        QStringList read;
+        for (QPushButton* card : Controls().Command1) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(a);
+            if (card->isVisible() && !a->state().invisible) read.append(a->text(QAccessible::Name));
+        }
+        QCOMPARE(read, names);
+    }
+
     // The score sheet's first cell reads its whole row.
     void scoreSheetRows_data() {
         QTest::addColumn<QString>("dobon");
@@ -143,6 +224,46 @@ private slots:
         texts.Gokei[1] = dobon.isEmpty() ? "36" : "108";
         sheet.Fill(texts);
         QCOMPARE(sheet.lblName[1]->accessibleName(), row);
+    }
+
+    // The score sheet reads each row once, from its first cell, and the totals only once the round
+    // table has slid off them.
+    void scoreSheetReadsOnce_data() {
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QStringList>("read");
+        const QStringList rows{"あなた、基本点0、×1、点数0", "Ako、基本点1、×1、点数1", "Bun、基本点2、×1、点数2",
+                               "Chie、基本点3、×1、点数3"};
+        const QStringList totals{"通算 あなた 0", "通算 Ako 1", "通算 Bun 2", "通算 Chie 3"};
+        QTest::addRow("before the scroll") << 0 << rows;
+        // The round table slides up: the lowest total shows first.
+        QTest::addRow("lowest total uncovered") << 8 << QStringList{totals[3]} + rows;
+        QTest::addRow("after the scroll") << 1000 << totals;
+    }
+    void scoreSheetReadsOnce() {
+        QFETCH(int, steps);
+        QFETCH(QStringList, read);
+        ScoreSheet sheet([] {});
+        ScoreSheetTexts texts;
+        static const char* const kNames[] = {"あなた", "Ako", "Bun", "Chie"};
+        for (std::size_t i = 0; i < 4; ++i) {
+            texts.Name[i] = kNames[i];
+            texts.Kihon[i] = texts.Gokei[i] = std::to_string(i);
+            texts.J[i] = "×1";
+            texts.Line[i] = "通算 " + texts.Name[i] + " " + texts.Gokei[i];
+        }
+        sheet.Fill(texts);
+        sheet.show();
+        for (int i = 0; i < steps && !sheet.fraKonkai->isHidden(); ++i) sheet.ScrollStep();
+        QStringList heard;
+        std::vector<QLabel*> labels(sheet.Label1.begin(), sheet.Label1.end());
+        for (const auto* cells : {&sheet.lblName, &sheet.lblKihon, &sheet.lblJ, &sheet.lbldobon, &sheet.lblGokei})
+            labels.insert(labels.end(), cells->begin(), cells->end());
+        for (QLabel* label : labels) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+            if (label->isVisible() && !a->state().invisible && !a->text(QAccessible::Name).isEmpty())
+                heard.append(a->text(QAccessible::Name));
+        }
+        QCOMPARE(heard, read);
     }
 
     // Without "読み上げ" each line becomes the notification; with it, the voice says every line in
@@ -197,8 +318,8 @@ private slots:
     }
     void pauseWaitsForTheChanceToBeSaid() {
         QFETCH(bool, chance);
-        finishAtOnce = false;
-        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&said, &finishAtOnce, &finish); });
+        voice.finishAtOnce = false;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
         channel.SetSpeaking(true);
         TurnPause pause;
         pause.holdWhile = [&] { return channel.HoldingPause(); };
@@ -210,7 +331,7 @@ private slots:
         QTimer::singleShot(200, [&] {
             voiceDone = true;
             sinceSaid.start();
-            if (finish) finish();
+            if (voice.finish) voice.finish();
         });
         constexpr int kInterval = 150;
         pause.Wait(kInterval);
@@ -219,6 +340,148 @@ private slots:
         if (chance) QVERIFY2(sinceSaid.elapsed() >= kInterval * 9 / 10, qPrintable(QString::number(sinceSaid.elapsed())));
         QTRY_VERIFY(voiceDone);
         QVERIFY(!channel.HoldingPause());
+    }
+
+    // Turning "読み上げ" off while a line is being said cuts it off, releases a pause that waited for
+    // speech, and gives the lines still waiting, and every later one, to the screen reader, each once.
+    void turningSpeechOffHandsTheLinesOver() {
+        voice.finishAtOnce = false;
+        ScreenReader reader;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetNotification(reader.label);
+        TurnPause pause;
+        pause.holdWhile = [&] { return channel.HoldingPause(); };
+        channel.onPauseReleased = [&] { pause.Release(); };
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"ドボンできます。", Heard::kDobonChance});
+        channel.Say({"二", Heard::kEvent});
+        channel.Say({"箱", Heard::kShownInBox});
+        QTimer::singleShot(100, [&] {
+            QVERIFY(channel.HoldingPause());
+            channel.SetSpeaking(false);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(20);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(voice.stops, 1);
+        QVERIFY(!channel.HoldingPause());
+        channel.Say({"三", Heard::kEvent});
+        if (voice.finish) voice.finish();  // a late end of the line cut off changes nothing
+        QTRY_COMPARE(reader.shown, (QStringList{"ドボンできます。", "二", "三"}));
+        QCOMPARE(said, QStringList{"一"});
+    }
+
+    // A voice that fails (no speech service, or one that never begins a line) is dropped for the
+    // rest of the run: the player is told, and the line it failed on, those waiting and all later
+    // ones go to the screen reader, each once; a pause held for the failed line is released.
+    void failingSpeechFallsBackToTheScreenReader_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<QStringList>("spoken");
+        QTest::addColumn<QStringList>("shown");
+        const QString unavailable = QString::fromStdString(LoadText(kTextSpeechUnavailable));
+        QTest::addRow("first line") << 0 << QStringList{"一"}
+                                    << QStringList{unavailable, "一", "ドボンできます。", "二", "三"};
+        QTest::addRow("the pause's line") << 1 << QStringList{"一", "ドボンできます。"}
+                                          << QStringList{unavailable, "ドボンできます。", "二", "三"};
+        QTest::addRow("after the pause's line") << 2 << QStringList{"一", "ドボンできます。", "二"}
+                                                << QStringList{unavailable, "二", "三"};
+    }
+    void failingSpeechFallsBackToTheScreenReader() {
+        QFETCH(int, failAt);
+        QFETCH(QStringList, spoken);
+        QFETCH(QStringList, shown);
+        voice.failAt = failAt;
+        ScreenReader reader;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetNotification(reader.label);
+        int lost = 0;
+        channel.onSpeechLost = [&] { ++lost; };
+        TurnPause pause;
+        pause.holdWhile = [&] { return channel.HoldingPause(); };
+        channel.onPauseReleased = [&] { pause.Release(); };
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"ドボンできます。", Heard::kDobonChance});
+        channel.Say({"二", Heard::kEvent});
+        QElapsedTimer waited;
+        waited.start();
+        pause.Wait(20);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_VERIFY(!channel.Speaking());
+        QCOMPARE(lost, 1);
+        channel.Say({"三", Heard::kEvent});
+        QTRY_COMPARE(reader.shown, shown);
+        QCOMPARE(said, spoken);
+        // Turned on again, speech stays off and the player is told once more.
+        channel.SetSpeaking(true);
+        QVERIFY(!channel.Speaking());
+        QTRY_COMPARE(reader.shown.size(), shown.size() + 1);
+        QCOMPARE(reader.shown.back(), shown.front());
+        QCOMPARE(said, spoken);
+    }
+
+    // A speech engine fails the voice when it cannot take a line, reports an error, or does not
+    // begin a line within the start limit; a line begun and ended is said.
+    void engineVoiceTiming_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("said");
+        QTest::addRow("cannot say") << "refuse" << false;
+        QTest::addRow("error") << "error" << false;
+        QTest::addRow("never begins") << "silent" << false;
+        QTest::addRow("ready before it begins") << "late" << true;
+        QTest::addRow("begins and ends") << "speak" << true;
+    }
+    void engineVoiceTiming() {
+        QFETCH(QString, engine);
+        QFETCH(bool, said);
+        constexpr int kLimit = 200;
+        ScriptedEngine voice(kLimit);
+        voice.canSay = engine != "refuse";
+        int done = 0;
+        int failed = 0;
+        voice.onDone = [&] { ++done; };
+        voice.onFailed = [&] { ++failed; };
+        QElapsedTimer started;
+        started.start();
+        voice.Start(QStringLiteral("一"));
+        QCOMPARE(done + failed, 0);  // never from within Start
+        if (engine == "error") voice.Error();
+        if (engine == "late") {
+            voice.End();  // the engine's Ready before it speaks is not the line's end
+            QTest::qWait(kLimit / 2);
+            voice.Begin();
+            QTest::qWait(kLimit);  // begun: the start limit no longer applies
+            QCOMPARE(done + failed, 0);
+        }
+        if (engine == "late" || engine == "speak") {
+            voice.Begin();
+            voice.End();
+        }
+        QTRY_COMPARE(done + failed, 1);
+        QCOMPARE(done, said ? 1 : 0);
+        if (engine == "silent") QVERIFY2(started.elapsed() >= kLimit * 9 / 10, qPrintable(QString::number(started.elapsed())));
+        QTest::qWait(kLimit + 50);
+        QCOMPARE(done + failed, 1);  // reported once
+    }
+
+    // With "読み上げ" on, the answer to a key goes after the line being said, before the lines
+    // waiting; answers keep their own order.
+    void answersGoBeforeWaitingLines() {
+        voice.finishAtOnce = false;
+        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"二", Heard::kEvent});
+        channel.Say({"三", Heard::kDobonChance});
+        channel.Say({"答え1", Heard::kAnswer});
+        channel.Say({"答え2", Heard::kAnswer});
+        for (int line = 0; line < 5 && voice.finish; ++line) {
+            auto finish = std::exchange(voice.finish, nullptr);
+            finish();
+        }
+        QCOMPARE(said, (QStringList{"一", "答え1", "答え2", "二", "三"}));
     }
 
     // While the opponents move the focus waits on the card on the table, not on a dead card.

@@ -167,9 +167,10 @@ AnnouncementChannel::~AnnouncementChannel() = default;
 void AnnouncementChannel::SetSpeaking(bool on) {
     if (on == speaking_) return;
     if (on && speechFailed_) {
-        // Speech failed earlier in this run: the player is told again that it cannot be used.
-        Notify(widgets::FromUtf8(LoadText(kTextSpeechUnavailable)), Heard::kEvent);
-        return;
+        // Speech failed earlier in this run (a service slow to start, or none): a new voice is
+        // tried, and the player told again if that fails too.
+        speechFailed_ = false;
+        queue_.reset();
     }
     speaking_ = on;
     if (on && !queue_) {
@@ -209,7 +210,7 @@ void AnnouncementChannel::Notify(const QString& text, Heard heard) {
     // A screen reader reads the message boxes themselves.
     if (heard == Heard::kShownInBox) return;
     if (label_) {
-        label_->Notify(text);
+        label_->Notify(text, heard == Heard::kAnswer);
     } else {
         unheard_.push_back(text);  // told before the table window was made: told once it is
     }

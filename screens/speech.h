@@ -126,11 +126,12 @@ private:
 };
 
 // The announcer's sink in the program with windows: a notification for a screen reader, or speech.
-// Speech that fails (no speech service, or one that never begins a line) is dropped for the rest of
-// the run; the lines it did not say, and all that follow, go to the screen reader.
+// Speech that fails (no speech service, or one that never begins a line) is turned off; the lines it
+// did not say, and all that follow, go to the screen reader until the player turns it on again, which
+// tries a new voice.
 class AnnouncementChannel final : public AnnouncementSink {
 public:
-    // `voice` makes the voice when speaking is first turned on.
+    // `voice` makes the voice when speaking is first turned on, and again after a voice failed.
     explicit AnnouncementChannel(std::function<std::unique_ptr<Voice>()> voice);
     ~AnnouncementChannel() override;
 

@@ -49,9 +49,10 @@ void TurnPause::Wait(int milliseconds) {
 }
 
 void TurnPause::Release() {
-    if (!loop_ || !held_ || (holdWhile && holdWhile()) || !active_) return;
-    // The interval starts again from here: the line that held the pause may have been said long
-    // after the interval ran out, and the player needs the whole of it to act on what was said.
+    if (!loop_ || (holdWhile && holdWhile()) || !active_) return;
+    // The interval starts again from here, whether it had run out or not: the line that held the
+    // pause may have been said long after the interval ran out, or just before it would have, and
+    // the player needs the whole of it to act on what was said.
     held_ = false;
     active_->start();
 }

@@ -87,6 +87,13 @@ void SetLeftOut(QWidget* widget, bool leftOut) {
     changed.offscreen = true;
     QAccessibleStateChangeEvent event(widget, changed);
     QAccessible::updateAccessibility(&event);
+    // The AT-SPI bridge passes on no invisible or offscreen change: it tells "showing" from a show
+    // or hide event, and the name (empty while left out) from a name change. A screen reader that
+    // keeps its own copy of the tree learns both only so.
+    QAccessibleEvent shown(widget, leftOut ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    QAccessibleEvent named(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
 }
 
 void InstallAccessibleRoles() {
@@ -106,8 +113,14 @@ NotificationLabel::NotificationLabel(QWidget* parent) : QLabel(parent) {
     connect(&gap_, &QTimer::timeout, this, [this] { ShowNext(); });
 }
 
-void NotificationLabel::Notify(const QString& text) {
-    waiting_.push_back(text);
+void NotificationLabel::Notify(const QString& text, bool first) {
+    if (first) {
+        // After the lines put first before it, ahead of the others.
+        waiting_.insert(waiting_.begin() + static_cast<std::ptrdiff_t>(firsts_), text);
+        ++firsts_;
+    } else {
+        waiting_.push_back(text);
+    }
     if (!gap_.isActive()) ShowNext();
 }
 
@@ -121,6 +134,7 @@ void NotificationLabel::ShowNext() {
     hide();
     setText(waiting_.front());
     waiting_.pop_front();
+    if (firsts_ > 0) --firsts_;
     show();
     lower();
     gap_.start();

@@ -29,8 +29,9 @@ class NotificationLabel final : public QLabel {
     Q_OBJECT
 public:
     explicit NotificationLabel(QWidget* parent);
-    // Shows `text` as a new notification, once those before it have been shown.
-    void Notify(const QString& text);
+    // Shows `text` as a new notification, once those before it have been shown; `first` puts it
+    // ahead of the lines waiting (after those put first before it).
+    void Notify(const QString& text, bool first = false);
 
 signals:
     // A line has been shown to the screen reader.
@@ -40,6 +41,7 @@ private:
     void ShowNext();
 
     std::deque<QString> waiting_;
+    std::size_t firsts_ = 0;  // the lines at the front of waiting_ that were put first
     QTimer gap_;
 };
 

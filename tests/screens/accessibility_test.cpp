@@ -310,14 +310,18 @@ private slots:
 
     // With "読み上げ" on, the pause after an opponent's card that the human may call Dobon on lasts
     // until "ドボンできます" has been said, however short the interval, and then the whole interval
-    // again, so the player has time to call; other lines do not hold it.
+    // again, so the player has time to call, also when the line ends just before the interval would
+    // have; other lines do not hold it.
     void pauseWaitsForTheChanceToBeSaid_data() {
         QTest::addColumn<bool>("chance");
-        QTest::addRow("chance") << true;
-        QTest::addRow("other line") << false;
+        QTest::addColumn<int>("saidAfter");  // ms until the voice has said the line
+        QTest::addRow("chance said after the interval") << true << 200;
+        QTest::addRow("chance said within the interval") << true << 100;
+        QTest::addRow("other line") << false << 200;
     }
     void pauseWaitsForTheChanceToBeSaid() {
         QFETCH(bool, chance);
+        QFETCH(int, saidAfter);
         voice.finishAtOnce = false;
         AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
         channel.SetSpeaking(true);
@@ -328,7 +332,7 @@ private slots:
         QCOMPARE(said, QStringList{QStringLiteral("ドボンできます。")});
         bool voiceDone = false;
         QElapsedTimer sinceSaid;
-        QTimer::singleShot(200, [&] {
+        QTimer::singleShot(saidAfter, [&] {
             voiceDone = true;
             sinceSaid.start();
             if (voice.finish) voice.finish();
@@ -373,9 +377,10 @@ private slots:
         QCOMPARE(said, QStringList{"一"});
     }
 
-    // A voice that fails (no speech service, or one that never begins a line) is dropped for the
-    // rest of the run: the player is told, and the line it failed on, those waiting and all later
-    // ones go to the screen reader, each once; a pause held for the failed line is released.
+    // A voice that fails (no speech service, or one that never begins a line) is dropped: the
+    // player is told, and the line it failed on, those waiting and all later ones go to the screen
+    // reader, each once; a pause held for the failed line is released. Turned on again, speech
+    // tries a new voice (a service slow to start the first time may be ready now).
     void failingSpeechFallsBackToTheScreenReader_data() {
         QTest::addColumn<int>("failAt");
         QTest::addColumn<QStringList>("spoken");
@@ -414,12 +419,17 @@ private slots:
         channel.Say({"三", Heard::kEvent});
         QTRY_COMPARE(reader.shown, shown);
         QCOMPARE(said, spoken);
-        // Turned on again, speech stays off and the player is told once more.
+        // Turned on again, a new voice says the next line; when it fails too, the player is told
+        // once more and the screen reader has the line.
         channel.SetSpeaking(true);
-        QVERIFY(!channel.Speaking());
-        QTRY_COMPARE(reader.shown.size(), shown.size() + 1);
-        QCOMPARE(reader.shown.back(), shown.front());
-        QCOMPARE(said, spoken);
+        QVERIFY(channel.Speaking());
+        channel.Say({"四", Heard::kEvent});
+        QCOMPARE(said, spoken + QStringList{"四"});
+        voice.failAt = static_cast<int>(said.size());
+        channel.Say({"五", Heard::kEvent});
+        QTRY_VERIFY(!channel.Speaking());
+        QCOMPARE(lost, 2);
+        QTRY_COMPARE(reader.shown.mid(shown.size()), (QStringList{shown.front(), "五"}));
     }
 
     // A speech engine fails the voice when it cannot take a line, reports an error, or does not
@@ -436,7 +446,9 @@ private slots:
     void engineVoiceTiming() {
         QFETCH(QString, engine);
         QFETCH(bool, said);
-        constexpr int kLimit = 200;
+        // A limit well above a loaded machine's event-loop delays, so the late line's short wait
+        // never reaches it.
+        constexpr int kLimit = 1000;
         ScriptedEngine voice(kLimit);
         voice.canSay = engine != "refuse";
         int done = 0;
@@ -450,7 +462,7 @@ private slots:
         if (engine == "error") voice.Error();
         if (engine == "late") {
             voice.End();  // the engine's Ready before it speaks is not the line's end
-            QTest::qWait(kLimit / 2);
+            QTest::qWait(kLimit / 10);
             voice.Begin();
             QTest::qWait(kLimit);  // begun: the start limit no longer applies
             QCOMPARE(done + failed, 0);
@@ -466,12 +478,20 @@ private slots:
         QCOMPARE(done + failed, 1);  // reported once
     }
 
-    // With "読み上げ" on, the answer to a key goes after the line being said, before the lines
-    // waiting; answers keep their own order.
+    // The answer to a key goes after the line being said or shown, before the lines waiting, in
+    // speech and in the screen reader's notifications alike; answers keep their own order.
+    void answersGoBeforeWaitingLines_data() {
+        QTest::addColumn<bool>("speaking");
+        QTest::addRow("spoken") << true;
+        QTest::addRow("screen reader") << false;
+    }
     void answersGoBeforeWaitingLines() {
+        QFETCH(bool, speaking);
         voice.finishAtOnce = false;
+        ScreenReader reader;
         AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
-        channel.SetSpeaking(true);
+        channel.SetNotification(reader.label);
+        channel.SetSpeaking(speaking);
         channel.Say({"一", Heard::kEvent});
         channel.Say({"二", Heard::kEvent});
         channel.Say({"三", Heard::kDobonChance});
@@ -481,7 +501,12 @@ private slots:
             auto finish = std::exchange(voice.finish, nullptr);
             finish();
         }
-        QCOMPARE(said, (QStringList{"一", "答え1", "答え2", "二", "三"}));
+        const QStringList order{"一", "答え1", "答え2", "二", "三"};
+        if (speaking) {
+            QCOMPARE(said, order);
+        } else {
+            QTRY_COMPARE(reader.shown, order);
+        }
     }
 
     // While the opponents move the focus waits on the card on the table, not on a dead card.

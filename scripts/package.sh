@@ -69,9 +69,10 @@ if (( ${#missing[@]} > 0 )); then
 fi
 
 # The findings are what lintian prints on its standard output (as root it warns on its error
-# output that it would rather not run as root).
+# output that it would rather not run as root). With --fail-on none its status says only whether it
+# could check the package at all, and a lintian that could not stops the script.
 echo "== lintian --pedantic $deb"
-findings=$(lintian --pedantic "$out/$deb") || true
+findings=$(lintian --pedantic --fail-on none "$out/$deb")
 if [[ -n $findings ]]; then
   echo "$findings"
   echo "lintian: the package has findings"

@@ -14,7 +14,7 @@ packages=(
   xvfb xauth xdotool
   fonts-ipafont-gothic qt6-translations-l10n
   desktop-file-utils appstream
-  dpkg-dev file
+  dpkg-dev file git
 )
 
 missing=()

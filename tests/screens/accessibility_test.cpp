@@ -80,6 +80,23 @@ struct ScreenReader {
     QStringList shown;
 };
 
+// A speaking channel as the table wires it: notifications to a screen reader, and a turn pause
+// held while it says the Dobon chance and released when that line is done.
+struct SpeakingChannel {
+    explicit SpeakingChannel(VoiceLog* voice) : channel([voice] { return std::make_unique<RecordingVoice>(voice); }) {
+        channel.SetNotification(reader.label);
+        pause.holdWhile = [this] { return channel.HoldingPause(); };
+        channel.onPauseReleased = [this] { pause.Release(); };
+        channel.SetSpeaking(true);
+        channel.Say({"一", Heard::kEvent});
+        channel.Say({"ドボンできます。", Heard::kDobonChance});
+        channel.Say({"二", Heard::kEvent});
+    }
+    ScreenReader reader;
+    AnnouncementChannel channel;
+    TurnPause pause;
+};
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -350,16 +367,8 @@ private slots:
     // speech, and gives the lines still waiting, and every later one, to the screen reader, each once.
     void turningSpeechOffHandsTheLinesOver() {
         voice.finishAtOnce = false;
-        ScreenReader reader;
-        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
-        channel.SetNotification(reader.label);
-        TurnPause pause;
-        pause.holdWhile = [&] { return channel.HoldingPause(); };
-        channel.onPauseReleased = [&] { pause.Release(); };
-        channel.SetSpeaking(true);
-        channel.Say({"一", Heard::kEvent});
-        channel.Say({"ドボンできます。", Heard::kDobonChance});
-        channel.Say({"二", Heard::kEvent});
+        SpeakingChannel rig(&voice);
+        auto& [reader, channel, pause] = rig;
         channel.Say({"箱", Heard::kShownInBox});
         QTimer::singleShot(100, [&] {
             QVERIFY(channel.HoldingPause());
@@ -398,18 +407,10 @@ private slots:
         QFETCH(QStringList, spoken);
         QFETCH(QStringList, shown);
         voice.failAt = failAt;
-        ScreenReader reader;
-        AnnouncementChannel channel([this] { return std::make_unique<RecordingVoice>(&voice); });
-        channel.SetNotification(reader.label);
         int lost = 0;
+        SpeakingChannel rig(&voice);
+        auto& [reader, channel, pause] = rig;
         channel.onSpeechLost = [&] { ++lost; };
-        TurnPause pause;
-        pause.holdWhile = [&] { return channel.HoldingPause(); };
-        channel.onPauseReleased = [&] { pause.Release(); };
-        channel.SetSpeaking(true);
-        channel.Say({"一", Heard::kEvent});
-        channel.Say({"ドボンできます。", Heard::kDobonChance});
-        channel.Say({"二", Heard::kEvent});
         QElapsedTimer waited;
         waited.start();
         pause.Wait(20);

@@ -157,8 +157,8 @@ public:
     std::array<std::uint8_t, 16> ChoosePreference(int seat, int strategy);
     // The end of opponent `seat`'s turn that no Dobon call ended: its hand face down again, and the
     // speech line of `slot` in the speech label, as `shown` (the whole label text; empty when the
-    // table shows no texts).
-    void EndOpponentTurn(int seat, int slot, std::string_view shown);
+    // table shows no texts) and `spoken` (the same in words, for a screen reader).
+    void EndOpponentTurn(int seat, int slot, std::string_view shown, std::string_view spoken);
 
     // --- Round flow.
     // Plays the opponents' turns until the human is to move or the round ends. After each opponent's

@@ -124,11 +124,11 @@ std::array<std::uint8_t, 16> Game::ChoosePreference(int seat, int strategy) {
     return SetPreference(strategy, OpponentAt(match_, seat));
 }
 
-void Game::EndOpponentTurn(int seat, int slot, std::string_view shown) {
+void Game::EndOpponentTurn(int seat, int slot, std::string_view shown, std::string_view spoken) {
     const EnemyData& self = OpponentAt(match_, seat);
     TableView& view = View();
     view.ShowEnemyHand(seat, self.Hand);
-    if (view.WantsTexts()) view.SetSerifu(shown);
+    if (view.WantsTexts()) view.SetSerifu(shown, spoken);
     RaiseMove([&](GameEvents& o) { o.OnSpeech(seat, slot, self.Serifu[static_cast<std::size_t>(slot)], shown); });
 }
 

@@ -67,7 +67,10 @@ public:
     virtual void ShowFace(int box, const EnemyData& opponent) = 0;
 
     // --- Named labels and buttons of the table.
-    virtual void SetSerifu(std::string_view text) = 0;                 // lblSerifu
+    // lblSerifu: its caption, and the same in words for a screen reader (the card by its name);
+    // the one-argument form is for a caption that is already words.
+    virtual void SetSerifu(std::string_view text, std::string_view spoken) = 0;
+    void SetSerifu(std::string_view text) { SetSerifu(text, text); }
     virtual void SetHandTotal(std::string_view text) = 0;              // lblGokei
     virtual void SetDeckCount(std::string_view text) = 0;              // lblNokori
     virtual void SetNames(const std::array<std::string, 3>& opponents,   // lblE1name..lblE3name

@@ -109,6 +109,8 @@ const std::string& LoadText(int number) {
         {kTextSayYouTake, "あなたは%1枚引きました。%2。"},
         {kTextSayRefill, "山札がなくなったので、場に出たカードを切り直しました。"},
         {kTextSaySpeech, "%1「%2」"},
+        {kTextSaySpeechAfter, "%1「%2、%3」"},
+        {kTextSayCardsTaken, "%1枚"},
         {kTextSayDobonChance, "ドボンできます。"},
         {kTextSayPenaltyDraw, "%1は2があるので%2枚引きました。"},
         {kTextSayRoundPoints, "このラウンドの点数は、%1。"},

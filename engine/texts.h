@@ -130,6 +130,8 @@ enum TextId : int {
     kTextSaySeatLeft = 1528,       // an opponent without a name, by its seat
     kTextSaySeatTop = 1529,
     kTextSaySeatRight = 1530,
+    kTextSaySpeechAfter = 1531,    // %1 the opponent, %2 the cards taken, the card played or the suit named, %3 its line
+    kTextSayCardsTaken = 1532,     // %1 the number of cards an opponent took, said before its line
     // Answers to the keys that tell the state of the table.
     kTextTellTableCard = 1541,     // %1 the card on the table
     kTextTellHand = 1542,          // %1 the cards in the hand, %2 their total

@@ -36,7 +36,7 @@ public:
     void EnablePlayer(bool, int) override {}
     void EnableTwos(const std::vector<int>&) override {}
     void ShowFace(int, const EnemyData&) override {}
-    void SetSerifu(std::string_view) override {}
+    void SetSerifu(std::string_view, std::string_view) override {}
     void SetHandTotal(std::string_view) override {}
     void SetDeckCount(std::string_view) override {}
     void SetNames(const std::array<std::string, 3>&, const std::string&) override {}

@@ -33,6 +33,22 @@ struct Speech {
         }
         return text + Line(self, slot);
     }
+
+    // The same in words, as the announcements put an opponent's line: the card by its name, the
+    // count in cards. A screen reader reads it in place of the label's text.
+    std::string Spoken(const EnemyData& self, int seat) const {
+        const std::string who = self.Name.empty() ? LoadText(kTextSaySeatLeft + seat) : self.Name;
+        const std::string& line = Line(self, slot);
+        std::string words;
+        switch (before) {
+            case Before::kNothing: break;
+            case Before::kCount: words = LoadText(kTextSayCardsTaken, {std::to_string(value)}); break;
+            case Before::kCard: words = CardName(card); break;
+            case Before::kSuit: words = SuitName(value); break;
+        }
+        if (words.empty() || line.empty()) return LoadText(kTextSaySpeech, {who, words.empty() ? line : words});
+        return LoadText(kTextSaySpeechAfter, {who, words, line});
+    }
 };
 
 // The first position (1..Count) of a card of rank 2 in the hand, or 0.
@@ -90,7 +106,10 @@ void EnemyTurn(Game& game, int seat) {
         }
     }
 
-    game.EndOpponentTurn(seat, speech.slot, game.WantsTexts() ? speech.Text(self) : std::string());
+    if (game.WantsTexts())
+        game.EndOpponentTurn(seat, speech.slot, speech.Text(self), speech.Spoken(self, seat));
+    else
+        game.EndOpponentTurn(seat, speech.slot, {}, {});
 }
 
 }  // namespace pelmora

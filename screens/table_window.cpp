@@ -148,6 +148,8 @@ void TableWindow::BuildSlots() {
             band->setObjectName(Indexed(kBandNames[seat], s));
             band->setGeometry(SlotOf(seat, s).band);
             band->hide();
+            // Only colour: the card beside it says its suit by name.
+            SetLeftOut(band, true);
             (*bands[static_cast<std::size_t>(seat)])[static_cast<std::size_t>(s)] = band;
         }
         for (int s = 0; s < kSlots; ++s) {
@@ -591,7 +593,11 @@ void TableWindow::ShowFace(int box, const EnemyData& opponent) {
     PctFace[static_cast<std::size_t>(box)]->SetPicture(picture);
 }
 
-void TableWindow::SetSerifu(std::string_view text) { lblSerifu->setText(FromUtf8(text)); }
+void TableWindow::SetSerifu(std::string_view text, std::string_view spoken) {
+    lblSerifu->setText(FromUtf8(text));
+    // A caption that is already words is read as it stands.
+    lblSerifu->setAccessibleName(spoken == text ? QString() : FromUtf8(spoken));
+}
 void TableWindow::SetHandTotal(std::string_view text) {
     lblGokei->setText(FromUtf8(text));
     lblGokei->setAccessibleName(Text(kTextHandTotalName, {text}));

@@ -107,7 +107,7 @@ public:
     void EnablePlayer(bool on, int handCount) override;
     void EnableTwos(const std::vector<int>& handSlots) override;
     void ShowFace(int box, const EnemyData& opponent) override;
-    void SetSerifu(std::string_view text) override;
+    void SetSerifu(std::string_view text, std::string_view spoken) override;
     void SetHandTotal(std::string_view text) override;
     void SetDeckCount(std::string_view text) override;
     void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;

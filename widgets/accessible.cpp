@@ -57,6 +57,7 @@ QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
     if (widget->property(kLeftOutProperty).isValid()) {
         if (className == QLatin1String("QPushButton")) return new LeftOutWidget(widget, QAccessible::Button);
         if (className == QLatin1String("QLabel")) return new LeftOutWidget(widget, QAccessible::StaticText);
+        if (className == QLatin1String("QFrame")) return new LeftOutWidget(widget, QAccessible::Graphic);
     }
     if (className == QLatin1String("pelmora::widgets::NotificationLabel"))
         return new RoleWidget(widget, QAccessible::Notification);
@@ -125,7 +126,12 @@ void NotificationLabel::Notify(const QString& text, bool first) {
 }
 
 void NotificationLabel::ShowNext() {
-    if (waiting_.empty()) return;
+    if (waiting_.empty()) {
+        // Read already: the label goes, so that a screen reader going through the window does not
+        // find the line a second time.
+        hide();
+        return;
+    }
     // A label in a window not shown yet would show with it, unnoticed: the lines wait for it.
     if (!window()->isVisible()) {
         gap_.start();

@@ -16,15 +16,16 @@ namespace pelmora::widgets {
 // window role (it would be reported as a "filler" otherwise).
 void InstallAccessibleRoles();
 
-// Leaves a button or label out of what a screen reader reads (reported as not showing), or puts it
-// back, read by its accessible name (a label by its text). For an opponent's face-down card, a cell
-// its row's first cell already reads, a total still covered.
+// Leaves a button, label or frame out of what a screen reader reads (reported as not showing), or
+// puts it back, read by its accessible name (a label by its text). For an opponent's face-down
+// card, a cell its row's first cell already reads, a total still covered, a card's colour band.
 inline constexpr char kLeftOutProperty[] = "pelmoraLeftOut";
 void SetLeftOut(QWidget* widget, bool leftOut);
 
-// The hidden label a screen reader reads as a notification each time it is shown. Lines that come
-// together are shown a moment apart: a screen reader reads the label's text when it learns that
-// the label was shown, and would otherwise find the last of them each time.
+// The hidden label a screen reader reads as a notification each time it is shown, hidden again a
+// moment later. Lines that come together are shown a moment apart: a screen reader reads the
+// label's text when it learns that the label was shown, and would otherwise find the last of them
+// each time.
 class NotificationLabel final : public QLabel {
     Q_OBJECT
 public:

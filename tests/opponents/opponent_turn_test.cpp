@@ -112,6 +112,7 @@ TEST_F(OpponentTurnTest, APendingDrawWithoutATwoIsTakenUpToTwentyCards) {
     EXPECT_EQ(m.Deck.Count, 3);
     EXPECT_EQ(m.PendingDraw, 0) << "cleared even though only two cards were taken";
     EXPECT_EQ(rig.view.serifu, "Ako:\r\n4a3");
+    EXPECT_EQ(rig.view.serifuSpoken, "Ako「4枚、a3」");
     EXPECT_EQ(rig.view.Find("EnableDobon"), -1);
     ASSERT_EQ(events.taken.size(), 1u);
     EXPECT_EQ(events.taken[0].owed, 4);
@@ -121,6 +122,7 @@ TEST_F(OpponentTurnTest, APendingDrawWithoutATwoIsTakenUpToTwentyCards) {
 struct PlainCase {
     double variant;
     const char* serifu;
+    const char* spoken;  // the label's text for a screen reader
 };
 
 void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.serifu; }
@@ -137,16 +139,19 @@ TEST_P(PlainSpeechTest, ACardWithoutEffectSpeaksOneOfThreeLines) {
     const std::vector<std::string> expected{"EnableDobon true", "KeepPreviousTop", "ShowTopCard HQ",
                                             "ShowEnemyHand 0 4", std::string("SetSerifu ") + GetParam().serifu};
     EXPECT_EQ(rig.view.calls, expected);
+    EXPECT_EQ(rig.view.serifuSpoken, GetParam().spoken);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, PlainSpeechTest,
-                         ::testing::Values(PlainCase{0.0, "Ako:\r\nH12a4"}, PlainCase{0.4, "Ako:\r\na5"},
-                                           PlainCase{0.9, "Ako:\r\na6"}));
+                         ::testing::Values(PlainCase{0.0, "Ako:\r\nH12a4", "Ako「ハートのQ、a4」"},
+                                           PlainCase{0.4, "Ako:\r\na5", "Ako「a5」"},
+                                           PlainCase{0.9, "Ako:\r\na6", "Ako「a6」"}));
 
 struct EffectCase {
     const char* card;
     std::int16_t pendingDraw, forward, skipNext, playAgain;
     const char* serifu;
+    const char* spoken;
 };
 
 void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.card; }
@@ -166,16 +171,17 @@ TEST_P(CardEffectTest, TheCardPlayedSetsItsFlagAndSpeaksItsLine) {
     EXPECT_EQ(m.SkipNext, c.skipNext);
     EXPECT_EQ(m.PlayAgain, c.playAgain);
     EXPECT_EQ(rig.view.serifu, std::string("Ako:\r\n") + c.serifu);
+    EXPECT_EQ(rig.view.serifuSpoken, c.spoken);
     EXPECT_TRUE(rig.view.dobonEnabled);
 }
 
 // After the J the hand holds hearts 2, clubs 1, diamonds 1: heart is named.
 INSTANTIATE_TEST_SUITE_P(Ranks, CardEffectTest,
-                         ::testing::Values(EffectCase{"SA", 0, kTrue, kFalse, kTrue, "a7"},
-                                           EffectCase{"S2", 2, kTrue, kFalse, kFalse, "a8"},
-                                           EffectCase{"S8", 0, kFalse, kFalse, kFalse, "a10"},
-                                           EffectCase{"S10", 0, kTrue, kTrue, kFalse, "a11"},
-                                           EffectCase{"SJ", 0, kTrue, kFalse, kFalse, "ハートa12"}));
+                         ::testing::Values(EffectCase{"SA", 0, kTrue, kFalse, kTrue, "a7", "Ako「a7」"},
+                                           EffectCase{"S2", 2, kTrue, kFalse, kFalse, "a8", "Ako「a8」"},
+                                           EffectCase{"S8", 0, kFalse, kFalse, kFalse, "a10", "Ako「a10」"},
+                                           EffectCase{"S10", 0, kTrue, kTrue, kFalse, "a11", "Ako「a11」"},
+                                           EffectCase{"SJ", 0, kTrue, kFalse, kFalse, "ハートa12", "Ako「ハート、a12」"}));
 
 TEST_F(OpponentTurnTest, AJNamesTheSuitOnTheTableAndReportsIt) {
     SetTable(0, "S3", Pile({"SJ", "H4", "H5", "C6", "D7"}));

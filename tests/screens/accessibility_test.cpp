@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QLabel>
 
@@ -199,6 +200,27 @@ private slots:
         QCOMPARE(widget->accessibleName(), name);
     }
 
+    // The speech label keeps its caption; a screen reader hears the card by its name.
+    void speechLabel_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("spoken");
+        QTest::addRow("a card played") << "Ako:\r\nH12a4" << "Ako「ハートのQ、a4」";
+        QTest::addRow("words already, after a card") << "Pelmora Start!" << "Pelmora Start!";
+    }
+    void speechLabel() {
+        QFETCH(QString, caption);
+        QFETCH(QString, spoken);
+        TableView& view = *Table();
+        view.SetSerifu("Ako:\r\nH12a4", "Ako「ハートのQ、a4」");
+        view.SetSerifu(caption.toStdString(), spoken.toStdString());
+        auto* label = Table()->findChild<QLabel*>("lblSerifu");
+        QVERIFY(label);
+        QCOMPARE(label->text(), caption);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), spoken);
+    }
+
     // Face down, an opponent's cards are left out of what a screen reader reads (the name label
     // says "Ako、2枚"); revealed at a round's end, each is read by its name.
     void opponentCards_data() {
@@ -220,6 +242,22 @@ private slots:
             if (card->isVisible() && !a->state().invisible) read.append(a->text(QAccessible::Name));
         }
         QCOMPARE(read, names);
+    }
+
+    // The colour band beside each card is left out: the card's name says its suit.
+    void colourBandsAreLeftOut() {
+        Deal(Pile({"SA", "S2"}));
+        Table()->RevealEnemyHand(0, Pile({"H3", "D4"}));
+        Table()->show();
+        int bands = 0;
+        for (QWidget* band : Table()->findChildren<QWidget*>(QRegularExpression("^Picture[1-4]\\(\\d+\\)$"))) {
+            if (!band->isVisible()) continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(band);
+            QVERIFY(a);
+            QVERIFY2(a->state().invisible, qPrintable(band->objectName()));
+            ++bands;
+        }
+        QCOMPARE(bands, 2 + 2 + 3 + 4);
     }
 
     // The score sheet's first cell reads its whole row.
@@ -477,6 +515,16 @@ private slots:
         if (engine == "silent") QVERIFY2(started.elapsed() >= kLimit * 9 / 10, qPrintable(QString::number(started.elapsed())));
         QTest::qWait(kLimit + 50);
         QCOMPARE(done + failed, 1);  // reported once
+    }
+
+    // A line shown to the screen reader is hidden again once read, so that going through the
+    // window does not find it a second time.
+    void notificationIsHiddenOnceRead() {
+        ScreenReader reader;
+        reader.label->Notify(QStringLiteral("一"));
+        QVERIFY(reader.label->isVisible());
+        QTRY_VERIFY(!reader.label->isVisible());
+        QCOMPARE(reader.shown, QStringList{QStringLiteral("一")});
     }
 
     // The answer to a key goes after the line being said or shown, before the lines waiting, in

@@ -61,8 +61,9 @@ void RecordingView::EnableTwos(const std::vector<int>& handSlots) {
 void RecordingView::ShowFace(int box, const EnemyData& opponent) {
     calls.push_back("ShowFace " + std::to_string(box) + " " + opponent.FaceFile);
 }
-void RecordingView::SetSerifu(std::string_view text) {
+void RecordingView::SetSerifu(std::string_view text, std::string_view spoken) {
     serifu = text;
+    serifuSpoken = spoken;
     calls.push_back("SetSerifu " + serifu);
 }
 void RecordingView::SetHandTotal(std::string_view text) {

@@ -70,7 +70,7 @@ public:
     void EnablePlayer(bool on, int handCount) override;
     void EnableTwos(const std::vector<int>& handSlots) override;
     void ShowFace(int box, const EnemyData& opponent) override;
-    void SetSerifu(std::string_view text) override;
+    void SetSerifu(std::string_view text, std::string_view spoken) override;
     void SetHandTotal(std::string_view text) override;
     void SetDeckCount(std::string_view text) override;
     void SetNames(const std::array<std::string, 3>& opponents, const std::string& player) override;
@@ -89,7 +89,7 @@ public:
     void ShowStartup() override;
 
     std::vector<std::string> calls;
-    std::string sysMsg, serifu, handTotal, deckCount;
+    std::string sysMsg, serifu, serifuSpoken, handTotal, deckCount;
     bool dobonEnabled = true, suitChoiceShown = false, tableEnabled = true, tableOpen = false;
     bool tableShown = false, quit = false, scoreSheetShown = false, startupShown = false;
     ScoreSheetTexts sheet;

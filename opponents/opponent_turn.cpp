@@ -20,8 +20,9 @@ struct Speech {
 
     int slot = kSerifuDraw1;
     Before before = Before::kNothing;
-    int value = 0;  // kCount: the cards taken; kSuit: the suit named
+    int value = 0;  // kCount: the cards owed; kSuit: the suit named
     Card card;      // kCard: the card played
+    int taken = 0;  // kCount: the cards taken (fewer than owed when the hand or the piles run out)
 
     std::string Text(const EnemyData& self) const {
         std::string text = self.Name + ":" + "\r\n";
@@ -35,17 +36,19 @@ struct Speech {
     }
 
     // The same in words, as the announcements put an opponent's line: the card by its name, the
-    // count in cards. A screen reader reads it in place of the label's text.
+    // cards taken counted, the suit in our spelling. A screen reader reads it in place of the
+    // label's text.
     std::string Spoken(const EnemyData& self, int seat) const {
         const std::string who = self.Name.empty() ? LoadText(kTextSaySeatLeft + seat) : self.Name;
         const std::string& line = Line(self, slot);
         std::string words;
         switch (before) {
             case Before::kNothing: break;
-            case Before::kCount: words = LoadText(kTextSayCardsTaken, {std::to_string(value)}); break;
+            case Before::kCount: words = LoadText(kTextSayCardsTaken, {std::to_string(taken)}); break;
             case Before::kCard: words = CardName(card); break;
-            case Before::kSuit: words = SuitName(value); break;
+            case Before::kSuit: words = SuitWord(value); break;
         }
+        if (words.empty() && line.empty()) return who;
         if (words.empty() || line.empty()) return LoadText(kTextSaySpeech, {who, words.empty() ? line : words});
         return LoadText(kTextSaySpeechAfter, {who, words, line});
     }
@@ -89,8 +92,9 @@ void EnemyTurn(Game& game, int seat) {
             game.PutCard(seat, two, Mover::kOpponentAnswer);
             speech = {kSerifuAnswerTwo, Speech::Before::kNothing, 0, {}};
         } else {
+            const int before = self.Hand.Size();
             const int owed = game.TakePendingDraw(seat);
-            speech = {kSerifuTakePending, Speech::Before::kCount, owed, {}};
+            speech = {kSerifuTakePending, Speech::Before::kCount, owed, {}, self.Hand.Size() - before};
         }
     } else {
         const int strategy = ChooseStrategy(m, seat, game.Rng());

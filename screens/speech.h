@@ -29,6 +29,8 @@ namespace pelmora::screens {
 
 using widgets::InstallAccessibleRoles;
 using widgets::NotificationLabel;
+using widgets::SetAccessibleDescription;
+using widgets::SetAccessibleName;
 using widgets::SetLeftOut;
 
 // A voice that says one text at a time.

@@ -438,10 +438,9 @@ void TableWindow::NameHand() {
     for (int k = 1; k <= n; ++k) {
         const Card& c = hand_.Cards(k);
         QPushButton* button = Command4[static_cast<std::size_t>(k - 1)];
-        button->setAccessibleName(
-            Text(kTextHandCard, {CardName(c), std::to_string(k), std::to_string(hand_.Size())}));
+        SetAccessibleName(button, Text(kTextHandCard, {CardName(c), std::to_string(k), std::to_string(hand_.Size())}));
         const bool playable = haveTop_ && game_.CanPlay(c);
-        button->setAccessibleDescription(Text(playable ? kTextPlayable : kTextNotPlayable));
+        SetAccessibleDescription(button, Text(playable ? kTextPlayable : kTextNotPlayable));
     }
 }
 
@@ -449,7 +448,7 @@ void TableWindow::NameOpponent(int seat) {
     const auto u = static_cast<std::size_t>(seat);
     const std::string who = names_[u].empty() ? LoadText(kTextSaySeatLeft + seat) : names_[u];
     std::array<QLabel*, 3> labels{lblE1name, lblE2name, lblE3name};
-    labels[u]->setAccessibleName(Text(kTextOpponentHand, {who, std::to_string(counts_[u])}));
+    SetAccessibleName(labels[u], Text(kTextOpponentHand, {who, std::to_string(counts_[u])}));
 }
 
 void TableWindow::FocusFirstCard() {
@@ -522,7 +521,7 @@ void TableWindow::DrawEnemyHand(int seat, const CardStack& hand, bool faceUp) {
         }
         // Face down: white with "?". Face up: the rank mark alone, since the band shows the suit.
         const Card& c = hand.Cards(s + 1);
-        buttons[u]->setAccessibleName(faceUp ? FromUtf8(CardName(c)) : QString());
+        SetAccessibleName(buttons[u], faceUp ? FromUtf8(CardName(c)) : QString());
         SetLeftOut(buttons[u], !faceUp);
         SetFaceColor(buttons[u], faceUp ? c.FaceColor : kWhite);
         buttons[u]->setText(faceUp ? FromUtf8(c.RankMark.View()) : QStringLiteral("?"));

@@ -7,6 +7,9 @@ namespace pelmora::widgets {
 
 namespace {
 
+// Marks the labels a screen reader reads as notifications.
+constexpr char kNotificationProperty[] = "pelmoraNotification";
+
 // A widget read with a role of our choice; a label keeps its text as its name.
 class RoleWidget final : public QAccessibleWidget {
 public:
@@ -59,16 +62,18 @@ QAccessibleInterface* RoleFactory(const QString& className, QObject* object) {
         if (className == QLatin1String("QLabel")) return new LeftOutWidget(widget, QAccessible::StaticText);
         if (className == QLatin1String("QFrame")) return new LeftOutWidget(widget, QAccessible::Graphic);
     }
-    if (className == QLatin1String("pelmora::widgets::NotificationLabel"))
-        return new RoleWidget(widget, QAccessible::Notification);
+    if (widget->property(kNotificationProperty).toBool()) return new RoleWidget(widget, QAccessible::Notification);
     // Only a widget of the plain class itself, made a window: its subclasses have interfaces of
     // their own.
     if (className == QLatin1String("QWidget") && widget->isWindow()) return new RoleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
-// The time between two notifications: longer than a screen reader takes to read the label.
+// The time between two notifications, and how long each stays shown: a screen reader that falls
+// behind reads the label's text when it gets to the label's show event. The ring holds more lines
+// than are shown in that time, so no label is given a new line while it may still be read.
 constexpr int kNotificationGapMs = 250;
+constexpr int kNotificationHoldMs = 3000;
 
 }  // namespace
 
@@ -104,11 +109,30 @@ void InstallAccessibleRoles() {
     QAccessible::installFactory(RoleFactory);
 }
 
+void SetAccessibleName(QWidget* widget, const QString& name) {
+    if (widget->accessibleName() != name) widget->setAccessibleName(name);
+}
+
+void SetAccessibleDescription(QWidget* widget, const QString& description) {
+    if (widget->accessibleDescription() != description) widget->setAccessibleDescription(description);
+}
+
 NotificationLabel::NotificationLabel(QWidget* parent) : QLabel(parent) {
-    // Nothing to see: one pixel, behind everything.
+    static_assert(std::tuple_size_v<decltype(lines_)> * kNotificationGapMs > kNotificationHoldMs);
     setGeometry(0, 0, 1, 1);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    for (Line& line : lines_) {
+        // Nothing to see: one pixel, behind everything.
+        line.label = new QLabel(parent ? parent : this);
+        line.label->setProperty(kNotificationProperty, true);
+        line.label->setGeometry(0, 0, 1, 1);
+        line.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line.label->hide();
+        line.hold = new QTimer(line.label);
+        line.hold->setSingleShot(true);
+        line.hold->setInterval(kNotificationHoldMs);
+        connect(line.hold, &QTimer::timeout, line.label, &QWidget::hide);
+    }
     gap_.setSingleShot(true);
     gap_.setInterval(kNotificationGapMs);
     connect(&gap_, &QTimer::timeout, this, [this] { ShowNext(); });
@@ -126,23 +150,22 @@ void NotificationLabel::Notify(const QString& text, bool first) {
 }
 
 void NotificationLabel::ShowNext() {
-    if (waiting_.empty()) {
-        // Read already: the label goes, so that a screen reader going through the window does not
-        // find the line a second time.
-        hide();
-        return;
-    }
+    if (waiting_.empty()) return;
     // A label in a window not shown yet would show with it, unnoticed: the lines wait for it.
     if (!window()->isVisible()) {
         gap_.start();
         return;
     }
-    hide();
+    const Line& line = lines_[next_];
+    next_ = (next_ + 1) % lines_.size();
+    line.label->hide();
+    line.label->setText(waiting_.front());
     setText(waiting_.front());
     waiting_.pop_front();
     if (firsts_ > 0) --firsts_;
-    show();
-    lower();
+    line.label->show();
+    line.label->lower();
+    line.hold->start();
     gap_.start();
     emit Shown(text());
 }

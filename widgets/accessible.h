@@ -3,6 +3,7 @@
 // reader reads, and the label through which a screen reader is told what happens.
 #pragma once
 
+#include <array>
 #include <deque>
 
 #include <QLabel>
@@ -22,10 +23,16 @@ void InstallAccessibleRoles();
 inline constexpr char kLeftOutProperty[] = "pelmoraLeftOut";
 void SetLeftOut(QWidget* widget, bool leftOut);
 
-// The hidden label a screen reader reads as a notification each time it is shown, hidden again a
-// moment later. Lines that come together are shown a moment apart: a screen reader reads the
-// label's text when it learns that the label was shown, and would otherwise find the last of them
-// each time.
+// Sets a widget's accessible name or description only when it changes: Qt tells the screen reader
+// of every call, and a burst of such events makes a screen reader fall behind and drop lines.
+void SetAccessibleName(QWidget* widget, const QString& name);
+void SetAccessibleDescription(QWidget* widget, const QString& description);
+
+// Lines for a screen reader, read as notifications. Each line is shown on a hidden one-pixel label
+// of its own, taken in turn from a ring of them, and hidden again a few seconds later: a screen
+// reader reads a label's text when it gets round to the event that the label was shown, which may
+// be well after, and takes a second show of the same label for a repeat. Lines that come together
+// are shown a moment apart. The label itself is never shown; its text is the last line shown.
 class NotificationLabel final : public QLabel {
     Q_OBJECT
 public:
@@ -41,6 +48,12 @@ signals:
 private:
     void ShowNext();
 
+    struct Line {
+        QLabel* label;
+        QTimer* hold;  // hides the label once a screen reader has had time to read it
+    };
+    std::array<Line, 16> lines_{};
+    std::size_t next_ = 0;  // the line of the ring to show next
     std::deque<QString> waiting_;
     std::size_t firsts_ = 0;  // the lines at the front of waiting_ that were put first
     QTimer gap_;

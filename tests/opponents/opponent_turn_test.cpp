@@ -112,7 +112,7 @@ TEST_F(OpponentTurnTest, APendingDrawWithoutATwoIsTakenUpToTwentyCards) {
     EXPECT_EQ(m.Deck.Count, 3);
     EXPECT_EQ(m.PendingDraw, 0) << "cleared even though only two cards were taken";
     EXPECT_EQ(rig.view.serifu, "Ako:\r\n4a3");
-    EXPECT_EQ(rig.view.serifuSpoken, "Ako「4枚、a3」");
+    EXPECT_EQ(rig.view.serifuSpoken, "Ako「2枚、a3」") << "read as the cards taken";
     EXPECT_EQ(rig.view.Find("EnableDobon"), -1);
     ASSERT_EQ(events.taken.size(), 1u);
     EXPECT_EQ(events.taken[0].owed, 4);
@@ -194,6 +194,14 @@ TEST_F(OpponentTurnTest, AJNamesTheSuitOnTheTableAndReportsIt) {
     EXPECT_EQ(events.plays[0].card, C("SJ")) << "the card as it was played";
     EXPECT_EQ(events.plays[0].strategy, std::optional<int>(0));
     EXPECT_EQ(events.plays[0].namedSuit, std::optional<int>(2));
+}
+
+TEST_F(OpponentTurnTest, ASpadeNamedIsShownInTheGivenSpellingAndReadInOurs) {
+    SetTable(0, "S3", Pile({"SJ", "S4", "S5", "C6"}));
+    EnemyTurn(rig.game, 0);
+    EXPECT_EQ(rig.match().Top.Suit, 0);
+    EXPECT_EQ(rig.view.serifu, "Ako:\r\nスぺードa12");
+    EXPECT_EQ(rig.view.serifuSpoken, "Ako「スペード、a12」");
 }
 
 TEST_F(OpponentTurnTest, AJAsTheLastCardNamesTheSuitByThreeRandomTies) {

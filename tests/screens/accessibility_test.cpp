@@ -517,14 +517,28 @@ private slots:
         QCOMPARE(done + failed, 1);  // reported once
     }
 
-    // A line shown to the screen reader is hidden again once read, so that going through the
-    // window does not find it a second time.
-    void notificationIsHiddenOnceRead() {
+    // Each line of a burst is shown to the screen reader on a notification of its own, which keeps
+    // its text while a screen reader that falls behind may still read it, and is hidden after, so
+    // that going through the window does not find it a second time.
+    void notificationLinesKeepTheirOwnLabels() {
+        InstallAccessibleRoles();
         ScreenReader reader;
-        reader.label->Notify(QStringLiteral("一"));
-        QVERIFY(reader.label->isVisible());
-        QTRY_VERIFY(!reader.label->isVisible());
-        QCOMPARE(reader.shown, QStringList{QStringLiteral("一")});
+        const QStringList lines{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")};
+        for (const QString& line : lines) reader.label->Notify(line);
+        QTRY_COMPARE(reader.shown, lines);
+        const auto showing = [&reader] {
+            QStringList names;
+            for (QLabel* label : reader.window.findChildren<QLabel*>()) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(label);
+                if (label->isVisible() && a->role() == QAccessible::Notification) names.append(a->text(QAccessible::Name));
+            }
+            names.sort();  // each shown label is put behind the others
+            return names;
+        };
+        QStringList sorted = lines;
+        sorted.sort();
+        QCOMPARE(showing(), sorted);
+        QTRY_VERIFY_WITH_TIMEOUT(showing().isEmpty(), 6000);
     }
 
     // The answer to a key goes after the line being said or shown, before the lines waiting, in

@@ -30,7 +30,9 @@ function(pelmora_layer target)
   endforeach()
   target_include_directories(${target} PRIVATE ${root})
 
-  if(PELMORA_FUZZ)
+  # The headers alone are compiled by the normal build; the sanitizer and fuzz builds compile the
+  # same sources seeing the same folders, so they would find nothing new.
+  if(PELMORA_FUZZ OR PELMORA_SANITIZE)
     return()
   endif()
   set(header_sources)
@@ -57,10 +59,9 @@ endfunction()
 
 # pelmora_layer_link_checks(TARGET...): for each TARGET, the program TARGET_link_check, built with
 # the rest of the build, that links all of TARGET's objects and what TARGET links, nothing else.
-# Left out of the fuzz build: its objects are instrumented for libFuzzer, and the normal and
-# sanitizer builds check the same sources.
+# Built by the normal build only: the sanitizer and fuzz builds link the same objects, instrumented.
 function(pelmora_layer_link_checks)
-  if(PELMORA_FUZZ)
+  if(PELMORA_FUZZ OR PELMORA_SANITIZE)
     return()
   endif()
   foreach(target IN LISTS ARGN)

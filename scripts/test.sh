@@ -4,7 +4,8 @@
 # targets built with clang. The normal and fuzz builds treat a compiler warning as an error; the
 # sanitizer build does not, because GCC's instrumentation raises false warnings (GCC's manual advises
 # against -Werror with sanitizers), and its sources are the normal build's. The normal build is the
-# folder scripts/play.sh builds the programs in, configured alike, so what it built is reused.
+# folder scripts/play.sh builds the programs in, configured alike, so what it built is reused. The
+# normal tests run while the sanitizer build compiles.
 # At the end it prints how long each step took, on the clock and in CPU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +29,8 @@ step() {
   steps+=("$(printf '%-28s %6d s %7d s' "$name" $((SECONDS - start)) $((cpu - cpu_start)))")
 }
 report() {
+  # A failed step leaves nothing running behind it.
+  [[ -n ${normal_tests:-} ]] && kill -- -"$normal_tests" 2>/dev/null
   echo "== time by step (clock, CPU)"
   printf '%s\n' "${steps[@]}"
   printf '%-28s %6d s\n' total "$SECONDS"
@@ -41,13 +44,32 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== normal build"
 step "normal build" bash "$root/scripts/build.sh" "$root/build" -DPELMORA_WERROR=ON
-step "normal tests" ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+
+# The normal tests leave a core idle much of the time (the window suites wait on their timers), so
+# the sanitizer build runs beside them, at a lower priority: it takes only what the tests leave.
+# The tests run in a session of their own (stopped whole if a step fails); their output is shown
+# when they end.
+echo "== normal tests, with the sanitizer build beside them"
+normal_log=$root/build/normal-tests.log
+setsid bash -c 'start=$SECONDS; status=0; ctest --test-dir "$1" --output-on-failure -j "$2" || status=$?
+  echo "(the normal tests took $((SECONDS - start)) s)"; exit "$status"' normal-tests "$root/build" "$jobs" \
+  >"$normal_log" 2>&1 &
+normal_tests=$!
+normal_tests_end() {
+  local status=0
+  wait "$normal_tests" || status=$?
+  normal_tests=
+  cat "$normal_log"
+  return "$status"
+}
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
-step "sanitizer build" bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
+step "sanitizer build" nice -n 10 bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
+echo "== normal tests"
+step "normal tests (waited for)" normal_tests_end
 step "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== short soak of whole matches (sanitizer build)"

@@ -50,7 +50,9 @@ fi
 rm -rf "$dir"
 mkdir -p "$dir"
 touch "$dir/$marker"
+# Without precompiled headers: the package's build compiles each window with its own includes.
 bash "$root/scripts/build.sh" "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DPELMORA_TESTS=OFF \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON \
   "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 (cd "$dir" && cpack -G DEB)
 deb=$(cd "$dir" && ls pelmora_*.deb)

@@ -26,14 +26,17 @@ step() {
   cpu_seconds; cpu_start=$cpu
   "$@" || { local status=$?; steps+=("$name failed after $((SECONDS - start)) s"); exit "$status"; }
   cpu_seconds
-  steps+=("$(printf '%-28s %6d s %7d s' "$name" $((SECONDS - start)) $((cpu - cpu_start)))")
+  steps+=("$(printf '%-32s %6d s %7d s' "$name" $((SECONDS - start)) $((cpu - cpu_start)))")
 }
 report() {
   # A failed step leaves nothing running behind it.
-  [[ -n ${normal_tests:-} ]] && kill -- -"$normal_tests" 2>/dev/null
+  if [[ -n ${normal_tests:-} ]]; then
+    kill -- -"$normal_tests" 2>/dev/null || true
+    echo "normal tests stopped; what they wrote: $normal_log"
+  fi
   echo "== time by step (clock, CPU)"
   printf '%s\n' "${steps[@]}"
-  printf '%-28s %6d s\n' total "$SECONDS"
+  printf '%-32s %6d s\n' total "$SECONDS"
   rm -f "$times_file"
 }
 trap report EXIT
@@ -46,20 +49,26 @@ echo "== normal build"
 step "normal build" bash "$root/scripts/build.sh" "$root/build" -DPELMORA_WERROR=ON
 
 # The normal tests leave a core idle much of the time (the window suites wait on their timers), so
-# the sanitizer build runs beside them, at a lower priority: it takes only what the tests leave.
-# The tests run in a session of their own (stopped whole if a step fails); their output is shown
-# when they end.
+# the sanitizer build runs beside them, at a lower priority: it mostly takes what the tests leave.
+# The tests run in a session of their own (stopped whole if a step fails); their output is shown,
+# and a failure among them fails the command, once the sanitizer build is done. Their own clock and
+# CPU time are measured inside that session (the shell would count their CPU in the build's step).
 echo "== normal tests, with the sanitizer build beside them"
 normal_log=$root/build/normal-tests.log
-setsid bash -c 'start=$SECONDS; status=0; ctest --test-dir "$1" --output-on-failure -j "$2" || status=$?
-  echo "(the normal tests took $((SECONDS - start)) s)"; exit "$status"' normal-tests "$root/build" "$jobs" \
-  >"$normal_log" 2>&1 &
+normal_times=$root/build/normal-tests.times
+setsid -w bash -c 'start=$SECONDS; status=0; ctest --test-dir "$1" --output-on-failure -j "$2" || status=$?
+  { echo "$((SECONDS - start))"; times; } >"$3"
+  exit "$status"' normal-tests "$root/build" "$jobs" "$normal_times" >"$normal_log" 2>&1 &
 normal_tests=$!
 normal_tests_end() {
-  local status=0
+  local status=0 clock cpu
   wait "$normal_tests" || status=$?
   normal_tests=
   cat "$normal_log"
+  # The file holds the clock seconds, then what `times` printed there (the second line of it: ctest's).
+  if read -r clock cpu < <(awk 'NR == 1 { clock = $1 } NR == 3 { split($1 " " $2, t, /[ms ]+/); printf "%d %.0f\n", clock, t[1]*60 + t[2] + t[3]*60 + t[4] }' "$normal_times" 2>/dev/null); then
+    steps+=("$(printf '%-32s %6d s %7d s' "normal tests (beside it)" "$clock" "$cpu")")
+  fi
   return "$status"
 }
 
@@ -67,9 +76,9 @@ echo "== sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/cmake/lsan.supp:print_suppressions=0
-step "sanitizer build" nice -n 10 bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
+step "sanitizer build (CPU: + tests)" nice -n 10 bash "$root/scripts/build.sh" "$root/build-asan" -DPELMORA_SANITIZE=ON
 echo "== normal tests"
-step "normal tests (waited for)" normal_tests_end
+normal_tests_end || { status=$?; steps+=("normal tests failed"); exit "$status"; }
 step "sanitizer tests" ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
 
 echo "== short soak of whole matches (sanitizer build)"

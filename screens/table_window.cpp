@@ -595,7 +595,7 @@ void TableWindow::ShowFace(int box, const EnemyData& opponent) {
 void TableWindow::SetSerifu(std::string_view text, std::string_view spoken) {
     lblSerifu->setText(FromUtf8(text));
     // A caption that is already words is read as it stands.
-    lblSerifu->setAccessibleName(spoken == text ? QString() : FromUtf8(spoken));
+    SetAccessibleName(lblSerifu, spoken == text ? QString() : FromUtf8(spoken));
 }
 void TableWindow::SetHandTotal(std::string_view text) {
     lblGokei->setText(FromUtf8(text));
